@@ -1,0 +1,25 @@
+// The registry in five calls that take and return text. Each opens the key it needs, does one
+// thing, closes the key and tells the user in a message box when something fails; the quiet
+// read instead answers "REGKEYNOTFOUND" or "VALUENAMENOTFOUND".
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace vx {
+
+constexpr std::uint32_t HKEY_CURRENT_USER_ROOT = 0x80000001u;
+constexpr std::uint32_t HKEY_LOCAL_MACHINE_ROOT = 0x80000002u;
+
+inline const QString REGKEYNOTFOUND = QStringLiteral("REGKEYNOTFOUND");
+inline const QString VALUENAMENOTFOUND = QStringLiteral("VALUENAMENOTFOUND");
+
+void RegistryDeleteKey(std::uint32_t root, const QString& keyPath);
+void RegistryDeleteValue(std::uint32_t root, const QString& keyPath, const QString& valueName);
+QString RegistryGetValue(std::uint32_t root, const QString& keyPath, const QString& valueName);
+QString RegistryGetValueWarn(std::uint32_t root, const QString& keyPath, const QString& valueName);
+// type is "String" (REG_SZ) or "Number" (REG_DWORD).
+void RegistrySetValue(std::uint32_t root, const QString& keyPath, const QString& type, const QString& valueName,
+                      const QString& value);
+
+} // namespace vx

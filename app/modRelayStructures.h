@@ -1,0 +1,65 @@
+// The one configuration record of the program, shared by every window, and the board record
+// inside it. Filled by ConfigurationLoadFromReg, edited in place by the configuration windows.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace vx {
+
+// Dimensions of this build: every board, relay and time-pair loop runs from 0 to these.
+constexpr int HighestBoardIndex = 0;
+constexpr int HighestRelayIndex = 7;
+constexpr int HighestPairIndex = 5;
+
+// The record always has room for four boards and eight group colours.
+constexpr int BoardRecordCount = 4;
+constexpr int RelaysPerBoard = 8;
+constexpr int PairsPerRelay = HighestPairIndex + 1;
+
+// The tag that heads the version text and every run file this build writes.
+inline const QString ConfigVersionTag = QStringLiteral("FV.2001.05.01");
+// "FV.2001.05.01|.b0.r7.t5": the tag and this build's three dimensions.
+QString ConfigVersionText();
+
+struct BoardRecord {
+    QString ChipSetType;
+    std::int16_t BaseAddress = 0;     // output (relay) register port; 0 = no board
+    std::int16_t InputAddress = 0;    // input register port; 0 = none
+    std::int16_t CntlAddress = 0;     // 8255 control register port; 0 = none
+    std::int16_t PortConfigValue = 0; // 8255 control word; 0 = none
+    std::int16_t LogBoard = 0;        // check-box value 1 / 0
+    std::int16_t ResetOnExit = 0;     // check-box value 1 / 0
+    std::array<QString, RelaysPerBoard> RelayName;
+};
+
+// Colours are RGB with red in the low byte.
+struct ConfigRecordType {
+    std::int16_t StepDelayMode = 0; // 2000 makes switching pause after each switch
+    bool TimeWindowOn = false;
+    QString ConfigVersion;
+    QString LogFilePath;
+    QString LogFileName;
+    QString DataFilePath;
+    QString DataFileName;
+    bool LoggingOnOff = false;
+    bool RunNoBoards = false; // emulation mode
+    bool WarnOverLapTime = false;
+    std::int32_t ColorRelayON = 0;
+    std::int32_t ColorRelayOFF = 0;
+    std::int32_t ColorTimeON = 0;
+    std::int32_t ColorTimeOFF = 0;
+    std::int32_t ColorManualON = 0;
+    std::int32_t ColorManualOFF = 0;
+    std::int32_t ColorInputON = 0;
+    std::int32_t ColorInputOFF = 0;
+    std::int32_t ColorTTimeBkgrnd = 0;
+    std::int32_t ColorNameBkgrnd = 0;
+    std::array<std::int32_t, 8> ColorRelayGroup{};
+    std::array<BoardRecord, BoardRecordCount> Boards;
+};
+
+extern ConfigRecordType ConfigRecord;
+
+} // namespace vx

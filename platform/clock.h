@@ -1,0 +1,57 @@
+// The one clock of the program: date, time of day and the millisecond tick counter.
+// Everything that needs the time asks here, so a test can set it.
+#pragma once
+
+#include <QDateTime>
+#include <cstdint>
+
+namespace vx {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Local date and time.
+    virtual QDateTime now() const = 0;
+    // Milliseconds since some start, wrapping like a 32-bit counter.
+    virtual std::uint32_t tickCount() const = 0;
+};
+
+// The clock in use; the system clock unless a test installed another.
+Clock& clock();
+// Installs a clock (nullptr goes back to the system clock). The caller keeps ownership.
+void setClock(Clock* c);
+
+// Date and time to the whole second, as the schedule and the logs see them.
+QDateTime Now();
+QDate Today();
+QTime TimeOfDay();
+std::uint32_t GetTickCount();
+
+// Ticks from a to b across the 32-bit wrap: positive when b is later than a.
+inline std::int32_t tickDiff(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(b - a); }
+
+// A clock the test sets by hand. Installs itself while it lives.
+class TestClock : public Clock {
+public:
+    explicit TestClock(const QDateTime& start = QDateTime(QDate(2001, 6, 28), QTime(8, 0, 0)),
+                       std::uint32_t tick = 1000000);
+    ~TestClock() override;
+    TestClock(const TestClock&) = delete;
+    TestClock& operator=(const TestClock&) = delete;
+
+    QDateTime now() const override { return now_; }
+    std::uint32_t tickCount() const override { return tick_; }
+
+    void set(const QDateTime& t) { now_ = t; }
+    void setTime(const QTime& t) { now_.setTime(t); }
+    void setTick(std::uint32_t t) { tick_ = t; }
+    // Moves both the date-time and the tick counter on.
+    void advance(std::int64_t ms);
+
+private:
+    QDateTime now_;
+    std::uint32_t tick_;
+    Clock* previous_;
+};
+
+} // namespace vx

@@ -1,0 +1,14 @@
+// The Windows-1252 ("ANSI") code page, in which run files and log files are kept so that they
+// move between this program and the original one unchanged.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace vx {
+
+// Characters outside the code page become "?".
+QByteArray toAnsi(const QString& text);
+QString fromAnsi(const QByteArray& bytes);
+
+} // namespace vx

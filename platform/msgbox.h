@@ -1,0 +1,97 @@
+// Every message box of the program goes through MsgBox: text, button / icon / default-button
+// flags and title in, the code of the pressed button out. A host shows it: Qt's message box in
+// the program, a scripted host in tests, which answers from a queue and records what was shown.
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace vx {
+
+// Button sets, icons and default button, combined by addition as the flags argument.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+// Codes of the pressed button.
+enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+inline const QString vbCrLf = QStringLiteral("\r\n");
+
+// The application title: the title of a box given none, and the name in captions and messages.
+QString AppTitle();
+
+struct MsgBoxRequest {
+    QString prompt;
+    int flags = vbOKOnly;
+    QString title; // already resolved: never empty
+    QWidget* owner = nullptr;
+
+    int buttonSet() const { return flags & 7; }
+    int icon() const { return flags & 0x70; }
+    // The codes of the buttons, left to right, and the code of the default one.
+    std::vector<int> buttons() const;
+    int defaultButton() const;
+};
+
+class MsgBoxHost {
+public:
+    virtual ~MsgBoxHost() = default;
+    virtual int show(const MsgBoxRequest& request) = 0;
+};
+
+// Shows a modal box. An empty title shows the application title.
+int MsgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = QString(),
+           QWidget* owner = nullptr);
+
+MsgBoxHost& msgBoxHost();
+// Installs a host (nullptr goes back to the Qt host). The caller keeps ownership.
+void setMsgBoxHost(MsgBoxHost* host);
+
+// For tests: answers boxes from a queue (the default button when the queue is empty) and keeps
+// every box shown. Installs itself while it lives.
+class ScriptedMsgBoxHost : public MsgBoxHost {
+public:
+    ScriptedMsgBoxHost();
+    ~ScriptedMsgBoxHost() override;
+    ScriptedMsgBoxHost(const ScriptedMsgBoxHost&) = delete;
+    ScriptedMsgBoxHost& operator=(const ScriptedMsgBoxHost&) = delete;
+
+    int show(const MsgBoxRequest& request) override;
+
+    // Queues the answer to the next box.
+    void answer(int code) { answers_.push_back(code); }
+    // Runs when a box is shown, before it is answered (may queue answers, inspect state, ...).
+    void onShow(std::function<void(const MsgBoxRequest&)> f) { onShow_ = std::move(f); }
+
+    const std::vector<MsgBoxRequest>& shown() const { return shown_; }
+    std::vector<QString> prompts() const;
+    std::size_t count() const { return shown_.size(); }
+    const MsgBoxRequest& last() const { return shown_.back(); }
+    void clear() { shown_.clear(); }
+    std::size_t pendingAnswers() const { return answers_.size(); }
+
+private:
+    std::deque<int> answers_;
+    std::vector<MsgBoxRequest> shown_;
+    std::function<void(const MsgBoxRequest&)> onShow_;
+    MsgBoxHost* previous_;
+};
+
+} // namespace vx

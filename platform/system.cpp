@@ -1,0 +1,94 @@
+#include "system.h"
+
+#include "winpath.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace vx::sys {
+
+namespace {
+QString moduleOverride;
+int screenW = 0, screenH = 0;
+int pendingInputOverride = -1;
+} // namespace
+
+QString ModuleFileName() {
+    if (!moduleOverride.isEmpty()) return moduleOverride;
+    QString host = QCoreApplication::applicationFilePath();
+    if (host.isEmpty()) host = QStringLiteral("/usr/bin/vorlix");
+    return winpath::fromHost(host);
+}
+
+void setModuleFileNameOverride(const QString& windowsPath) { moduleOverride = windowsPath; }
+
+QString AppPath() {
+    const QString m = ModuleFileName();
+    const int cut = m.lastIndexOf(QLatin1Char('\\'));
+    if (cut < 0) return QString();
+    QString folder = m.left(cut);
+    if (folder.size() == 2 && folder[1] == QLatin1Char(':')) folder += QLatin1Char('\\');
+    return folder;
+}
+
+QString AppEXEName() {
+    const QString m = ModuleFileName();
+    QString name = m.mid(m.lastIndexOf(QLatin1Char('\\')) + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) name.truncate(dot);
+    return name;
+}
+
+QString TempPath() {
+    QString t = winpath::fromHost(QDir::tempPath());
+    if (!t.endsWith(QLatin1Char('\\'))) t += QLatin1Char('\\');
+    return t;
+}
+
+double TwipsPerPixelX() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+    return 1440.0 / (dpi > 0 ? dpi : 96.0);
+}
+
+double TwipsPerPixelY() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const double dpi = s ? s->logicalDotsPerInchY() : 96.0;
+    return 1440.0 / (dpi > 0 ? dpi : 96.0);
+}
+
+int ScreenWidthTwips() {
+    if (screenW > 0) return screenW;
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? qRound(s->geometry().width() * TwipsPerPixelX()) : 15360;
+}
+
+int ScreenHeightTwips() {
+    if (screenH > 0) return screenH;
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? qRound(s->geometry().height() * TwipsPerPixelY()) : 11520;
+}
+
+void setScreenSizeTwipsOverride(int width, int height) {
+    screenW = width;
+    screenH = height;
+}
+
+bool HasPendingInput() {
+    if (pendingInputOverride >= 0) return pendingInputOverride != 0;
+    // Qt cannot tell whether keyboard or mouse input waits in the window system's queue, so
+    // the answer is yes whenever there is an event loop: letting events run with none pending
+    // costs next to nothing, and the user's input is never held back.
+    return QCoreApplication::instance() != nullptr;
+}
+
+void setPendingInputOverride(int value) { pendingInputOverride = value; }
+
+void DoEvents() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace vx::sys

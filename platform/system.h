@@ -1,0 +1,37 @@
+// Small system services: the program file, the temporary folder, the screen in twips, pending
+// input and letting events run.
+#pragma once
+
+#include <QString>
+
+namespace vx::sys {
+
+// The folder that holds the program file, in Windows form, without a trailing "\" (except for
+// a drive's root, "c:\").
+QString AppPath();
+// The program file's name without its extension.
+QString AppEXEName();
+// The program file's full path in Windows form.
+QString ModuleFileName();
+// For tests: pretend the program file is this Windows-form path (empty: the real one).
+void setModuleFileNameOverride(const QString& windowsPath);
+
+// The system's temporary folder in Windows form, with a trailing "\".
+QString TempPath();
+
+// The screen in twips (1440 to the inch). Tests may set the size.
+int ScreenWidthTwips();
+int ScreenHeightTwips();
+void setScreenSizeTwipsOverride(int width, int height); // 0, 0: the real screen
+// Twips per pixel of the primary screen (15 at 96 dpi).
+double TwipsPerPixelX();
+double TwipsPerPixelY();
+
+// Keyboard or mouse input is waiting.
+bool HasPendingInput();
+// For tests: 1 or 0 fixes the answer of HasPendingInput, -1 goes back to the real one.
+void setPendingInputOverride(int value);
+// Lets pending window events run once.
+void DoEvents();
+
+} // namespace vx::sys

@@ -1,0 +1,89 @@
+// The main window's schedule data and form-level state, kept apart from the widgets so that the
+// engine (evaluation, switching, run files, total on-time, daily log) runs and is tested without
+// a window. The window reaches into it, and the engine reaches the few controls it writes
+// through RelayView.
+#pragma once
+
+#include "app/modRelayStructures.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class QWidget;
+
+namespace vx {
+
+constexpr int RelaySlotCount = (HighestBoardIndex + 1) * RelaysPerBoard;
+constexpr int TimeSlotCount = RelaySlotCount * PairsPerRelay;
+
+// ReadBackState, WantedState and PrevInputState: 0 off, 1 on, 9 not yet read / evaluated.
+constexpr std::int16_t StateUnknown = 9;
+
+struct ScheduleRecord {
+    QString DisplayName;
+    QString DaysOfWeek;
+    QString DayHrEvenOdd;
+    bool Manual = false;
+    bool Invert = false;
+    bool CounterOn = false;
+    bool HardStop = false;
+    QString IconPath;
+    std::int16_t InputCount = 0;
+    std::int16_t ReadBackState = StateUnknown;
+    std::int16_t WantedState = StateUnknown;
+    // Tick count of a cyclic relay's next toggle; 0 = not armed. Compared across the 32-bit
+    // wrap of the tick counter with tickDiff().
+    std::uint32_t NextToggleTick = 0;
+    QString TotalTimeText;
+    std::int16_t PrevInputState = StateUnknown;
+};
+
+// The controls of the main window that the engine writes. The window implements it; a test
+// implements it too. Every member has a harmless default.
+class RelayView {
+public:
+    virtual ~RelayView() = default;
+    virtual void SetInvertCaption(int /*slot*/, const QString& /*text*/) {}
+    virtual void SetTotalTimeCaption(int /*slot*/, const QString& /*text*/) {}
+    // tmrCheckTime's enabled state.
+    virtual void SetTimerEnabled(bool /*on*/) {}
+    virtual bool TimerEnabled() const { return false; }
+    // The window that owns the engine's message boxes.
+    virtual QWidget* Owner() const { return nullptr; }
+};
+
+struct RelayData {
+    std::array<ScheduleRecord, RelaySlotCount> ScheduleRecords;
+    std::array<QString, TimeSlotCount> StartTime;
+    std::array<QString, TimeSlotCount> EndTime;
+    std::array<bool, TimeSlotCount> PairOn{};
+
+    // Emulated output registers: one per board, and one for a port that belongs to no board.
+    std::array<std::uint8_t, HighestBoardIndex + 1> EmulatedOutputs{};
+    std::uint8_t EmulatedSpareOutput = 0;
+
+    bool FlagRestarted = false;
+    bool FlagRestartDisabled = false;
+    bool FlagScheduleChanged = false;
+    bool FlagTimerAllowed = false;
+
+    // Clock minute of the last state line of the daily log.
+    std::int16_t LastLoggedMinute = 0;
+
+    RelayView* view = &noView;
+    RelayView& View() const { return *view; }
+
+    static inline RelayView noView;
+};
+
+// A pair is filled when neither its start nor its end text is "" or " ".
+inline bool IsBlankTime(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
+inline bool PairFilled(const RelayData& d, int timeSlot) {
+    return !IsBlankTime(d.StartTime[timeSlot]) && !IsBlankTime(d.EndTime[timeSlot]);
+}
+
+// tmrCheckTime enabled := FlagTimerAllowed. Ends the tick and every command that stopped it.
+inline void SetTimerState(RelayData& d) { d.View().SetTimerEnabled(d.FlagTimerAllowed); }
+
+} // namespace vx

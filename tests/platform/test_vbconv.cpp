@@ -1,0 +1,58 @@
+#include "platform/vbconv.h"
+
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+struct Int16Case {
+    const char* text;
+    bool ok;
+    int value;
+};
+
+class ToInt16Test : public ::testing::TestWithParam<Int16Case> {};
+
+TEST_P(ToInt16Test, ConvertsAsTheProgramDoes) {
+    const auto& c = GetParam();
+    const auto v = ToInt16(QString::fromLatin1(c.text));
+    ASSERT_EQ(v.has_value(), c.ok) << c.text;
+    if (c.ok) {
+        EXPECT_EQ(*v, c.value) << c.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ToInt16Test,
+                         ::testing::Values(Int16Case{"768", true, 768}, Int16Case{" 5", true, 5},
+                                           Int16Case{"  -12  ", true, -12}, Int16Case{"2.5", true, 2},
+                                           Int16Case{"3.5", true, 4}, Int16Case{"-2.5", true, -2},
+                                           Int16Case{"32767", true, 32767}, Int16Case{"32767.5", false, 0},
+                                           Int16Case{"-32768", true, -32768}, Int16Case{"40000", false, 0},
+                                           Int16Case{"", false, 0}, Int16Case{" ", false, 0},
+                                           Int16Case{"x", false, 0}, Int16Case{"1x", false, 0},
+                                           Int16Case{".5", true, 0}, Int16Case{"1.2.3", false, 0},
+                                           Int16Case{"-", false, 0}, Int16Case{"+7", true, 7}));
+
+TEST(VbConv, Int32RangeAndNumericTest) {
+    EXPECT_EQ(ToInt32("16777215"), 16777215);
+    EXPECT_EQ(ToInt32("-2147483648"), INT32_MIN);
+    EXPECT_FALSE(ToInt32("2147483648").has_value());
+    EXPECT_TRUE(IsNumeric("246"));
+    EXPECT_TRUE(IsNumeric(" 8 "));
+    EXPECT_FALSE(IsNumeric("Days"));
+    EXPECT_FALSE(IsNumeric(""));
+}
+
+TEST(VbConv, LeadingNumberStrAndHex) {
+    EXPECT_EQ(LeadingNumber("12abc"), 12);
+    EXPECT_EQ(LeadingNumber("  -3.5x"), -3.5);
+    EXPECT_EQ(LeadingNumber("abc"), 0);
+    EXPECT_EQ(StrNum(5), " 5");
+    EXPECT_EQ(StrNum(-1), "-1");
+    EXPECT_EQ(ParseHexLiteral("&HFF&"), 255);
+    EXPECT_EQ(ParseHexLiteral("&H8000FF"), 0x8000FF);
+    EXPECT_FALSE(ParseHexLiteral("FF").has_value());
+}
+
+} // namespace
+} // namespace vx

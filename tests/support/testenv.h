@@ -1,0 +1,36 @@
+// Test helpers: every test runs in a prefix of its own and with a scripted message box host.
+#pragma once
+
+#include "platform/msgbox.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vx::test {
+
+// A fresh, empty $VORLIX_HOME for the lifetime of the object.
+class ScratchPrefix {
+public:
+    ScratchPrefix();
+    ~ScratchPrefix();
+    QString path() const { return dir_.path(); }
+    // Host path of a file in drive C ("VXRestart.run" -> <prefix>/drive_c/VXRestart.run).
+    QString driveC(const QString& rel = QString()) const;
+    QString readFile(const QString& hostPath) const;
+    void writeFile(const QString& hostPath, const QByteArray& content) const;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
+// The usual fixture: a fresh prefix and a scripted message box host.
+class PrefixTest : public ::testing::Test {
+protected:
+    ScratchPrefix prefix;
+    ScriptedMsgBoxHost boxes;
+};
+
+} // namespace vx::test
