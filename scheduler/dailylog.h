@@ -1,0 +1,22 @@
+// The daily log: one file per day in the log folder, a state line at most once per clock
+// minute, action lines for logged events, and the listing of ports H200-H3FF.
+#pragma once
+
+#include "scheduler/statetexts.h"
+
+#include <QDate>
+#include <QString>
+
+namespace vx {
+
+// The system's short date of a day ("MM/dd/yyyy" unless the user's settings say otherwise).
+QString ShortDateText(const QDate& date);
+
+// Full path of today's log file, after storing a changed file name.
+QString LogFileNameGet();
+void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts& inputs);
+void LogWriteAction(RelayData& d, const QString& action, const QString& detail);
+// The Tool menu's "List Addresses H200-H3FF".
+void LogListAddressesH200H3FF(RelayData& d);
+
+} // namespace vx

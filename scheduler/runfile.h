@@ -1,0 +1,33 @@
+// Run files (schedules the user saves and opens) and the restart file, a run file rewritten
+// after every committed change and read at start-up to resume after a crash.
+#pragma once
+
+#include "scheduler/relaydata.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace vx {
+
+inline const QString RestartFileFolder = QStringLiteral("c:\\");
+inline const QString RestartFileName = QStringLiteral("VXRestart.run");
+
+// Result codes of RunFileRead.
+enum RunFileResult : std::int16_t {
+    RunFileOk = 0,
+    RunFileOpenError = 1,
+    RunFileReadError = 2,
+    RunFileTimeArrayError = 3,
+    RunFileVersionError = 4,
+    RunFileVersionNotExist = 5,
+};
+
+bool RunFileWrite(RelayData& d, const QString& folder, const QString& name);
+std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& name, bool showOpenError);
+void RestartFileWrite(RelayData& d);
+bool RestartFileLoad(RelayData& d);
+void FileDeleteIfExists(const QString& folder, const QString& name);
+
+int MsgRestartFileFailed(RelayData& d);
+
+} // namespace vx
