@@ -1,0 +1,210 @@
+#include "forms.h"
+
+#include "system.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+namespace vx {
+
+namespace {
+std::vector<Form*>& loadedForms() {
+    static std::vector<Form*> forms;
+    return forms;
+}
+} // namespace
+
+int TwipsToPixelsX(double twips) { return static_cast<int>(std::lround(twips / sys::TwipsPerPixelX())); }
+int TwipsToPixelsY(double twips) { return static_cast<int>(std::lround(twips / sys::TwipsPerPixelY())); }
+double PixelsToTwipsX(int pixels) { return pixels * sys::TwipsPerPixelX(); }
+double PixelsToTwipsY(int pixels) { return pixels * sys::TwipsPerPixelY(); }
+
+Form::Form(const QString& name, QWidget* parent) : QMainWindow(parent), name_(name), client_(new QWidget(this)) {
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setCentralWidget(client_);
+    if (parent) setWindowFlag(Qt::Window, true);
+}
+
+Form::~Form() {
+    auto& forms = loadedForms();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+double Form::Left() const { return PixelsToTwipsX(frameGeometry().x()); }
+double Form::Top() const { return PixelsToTwipsY(frameGeometry().y()); }
+double Form::Width() const { return PixelsToTwipsX(frameGeometry().width()); }
+double Form::Height() const { return PixelsToTwipsY(frameGeometry().height()); }
+
+void Form::setLeft(double twips) { move(TwipsToPixelsX(twips), frameGeometry().y()); }
+void Form::setTop(double twips) { move(frameGeometry().x(), TwipsToPixelsY(twips)); }
+
+void Form::setWidth(double twips) {
+    const int frame = frameGeometry().width() - width();
+    const int w = std::max(1, TwipsToPixelsX(twips) - frame);
+    if (borderStyle_ != vbSizable) setFixedWidth(w);
+    resize(w, height());
+}
+
+void Form::setHeight(double twips) {
+    const int frame = frameGeometry().height() - height();
+    const int h = std::max(1, TwipsToPixelsY(twips) - frame);
+    if (borderStyle_ != vbSizable) setFixedHeight(h);
+    resize(width(), h);
+}
+
+void Form::Move(double left, double top, double width, double height) {
+    setLeft(left);
+    setTop(top);
+    setWidth(width);
+    setHeight(height);
+}
+
+double Form::ScaleWidth() const { return PixelsToTwipsX(client_->width()); }
+double Form::ScaleHeight() const { return PixelsToTwipsY(client_->height()); }
+
+void Form::setClientSizeTwips(double width, double height) {
+    // The client is the central widget: the window grows by what stands around it.
+    const QSize around = size() - client_->size();
+    const QSize want(TwipsToPixelsX(width) + std::max(0, around.width()), TwipsToPixelsY(height) + std::max(0, around.height()));
+    if (borderStyle_ != vbSizable) setFixedSize(want);
+    resize(want);
+    client_->resize(TwipsToPixelsX(width), TwipsToPixelsY(height));
+}
+
+int Form::WindowState() const {
+    const Qt::WindowStates s = windowState();
+    if (s & Qt::WindowMinimized) return vbMinimized;
+    if (s & Qt::WindowMaximized) return vbMaximized;
+    return vbNormal;
+}
+
+void Form::setWindowStateVb(int state) {
+    switch (state) {
+    case vbMinimized:
+        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+        break;
+    case vbMaximized:
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+        break;
+    default:
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    }
+}
+
+void Form::setBorderStyle(int style) {
+    borderStyle_ = style;
+    applyBorder();
+}
+
+void Form::applyBorder() {
+    if (borderStyle_ == vbSizable || borderStyle_ == vbSizableToolWindow) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(size());
+    }
+    setWindowFlag(Qt::FramelessWindowHint, borderStyle_ == vbBSNone);
+    setWindowFlag(Qt::Tool, borderStyle_ == vbFixedToolWindow || borderStyle_ == vbSizableToolWindow);
+}
+
+void Form::LoadForm() {
+    if (!initialized_) {
+        initialized_ = true;
+        Form_Initialize();
+    }
+    if (!loaded_) {
+        loaded_ = true;
+        loadedForms().push_back(this);
+        Form_Load();
+    }
+}
+
+void Form::Show(int mode, QWidget* owner) {
+    LoadForm();
+    if (!loaded_) return; // the load unloaded the form again
+    if (owner && parentWidget() != owner) {
+        setParent(owner, windowFlags() | Qt::Window);
+    }
+    if (mode != vbModal) {
+        show();
+        return;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    QPointer<Form> self(this);
+    loop.exec(QEventLoop::DialogExec);
+    if (self) {
+        modalLoop_ = nullptr;
+        setWindowModality(Qt::NonModal);
+    }
+}
+
+void Form::HideForm() {
+    hide();
+    endModal();
+}
+
+void Form::endModal() {
+    if (modalLoop_) {
+        modalLoop_->quit();
+        modalLoop_ = nullptr;
+    }
+}
+
+bool Form::Unload(int mode) {
+    if (!loaded_ || unloading_) return true;
+    unloading_ = true;
+    bool cancel = false;
+    Form_QueryUnload(cancel, mode);
+    if (!cancel) Form_Unload(cancel);
+    unloading_ = false;
+    if (cancel) return false;
+    loaded_ = false;
+    initialized_ = false;
+    auto& forms = loadedForms();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    hide();
+    endModal();
+    deleteLater();
+    return true;
+}
+
+const std::vector<Form*>& Form::Forms() { return loadedForms(); }
+
+Form* Form::FindForm(const QString& name) {
+    for (Form* f : loadedForms())
+        if (f->Name().compare(name, Qt::CaseInsensitive) == 0) return f;
+    return nullptr;
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+    // Closing by the window's close box asks the form, as the code path does.
+    e->ignore();
+    if (unloading_) return;
+    Unload(vbFormControlMenu);
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (loaded_) Form_Resize();
+}
+
+void Form::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    // Minimizing and restoring are resizes to the form, whether or not the window system
+    // reports a new size.
+    if (e->type() == QEvent::WindowStateChange && loaded_) Form_Resize();
+}
+
+void Form::hideEvent(QHideEvent* e) {
+    QMainWindow::hideEvent(e);
+    if (!isVisible()) endModal();
+}
+
+} // namespace vx
