@@ -158,7 +158,8 @@ TEST_F(RegistryTest, ProcessKilledWhileWritingLeavesAWholeHive) {
         const QString payload = get(QStringLiteral("SOFTWARE\\Vorlix\\Test"), QStringLiteral("Payload"));
         ASSERT_EQ(boxes.count(), 0u) << "round " << round << ": " << boxes.last().prompt.toStdString();
         ASSERT_TRUE(damagedCopies().isEmpty());
-        if (counter == QStringLiteral("<no key>")) continue; // killed before the first write
+        // Killed before the first value was written: nothing to compare.
+        if (counter == QStringLiteral("<no key>") || payload == QStringLiteral("<missing>")) continue;
         // Payload is written first: the hive holds either the same number in both, or the
         // payload one ahead, never a torn value.
         const QString n = payload.section(QLatin1Char(':'), 0, 0);

@@ -1,0 +1,74 @@
+#include "platform/forms.h"
+#include "tests/support/testenv.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace vx {
+namespace {
+
+// Records its events in order.
+class EventForm : public Form {
+public:
+    EventForm(const QString& name, std::vector<QString>* log) : Form(name), log_(log) {}
+    bool cancelQuery = false;
+
+protected:
+    void Form_Initialize() override { log_->push_back(Name() + QStringLiteral(" Initialize")); }
+    void Form_Load() override { log_->push_back(Name() + QStringLiteral(" Load")); }
+    void Form_QueryUnload(bool& cancel, int mode) override {
+        log_->push_back(Name() + QStringLiteral(" QueryUnload %1").arg(mode));
+        cancel = cancelQuery;
+    }
+    void Form_Unload(bool&) override { log_->push_back(Name() + QStringLiteral(" Unload")); }
+
+private:
+    std::vector<QString>* log_;
+};
+
+TEST(Forms, LoadOrderUnloadAndCancel) {
+    std::vector<QString> log;
+    auto* a = new EventForm(QStringLiteral("frmA"), &log);
+    auto* b = new EventForm(QStringLiteral("frmB"), &log);
+    a->Show();
+    b->LoadForm();
+    b->LoadForm(); // loading twice runs the events once
+    ASSERT_EQ(Form::Forms().size(), 2u);
+    EXPECT_EQ(Form::Forms()[0], a);
+    EXPECT_EQ(Form::FindForm(QStringLiteral("FRMB")), b);
+    b->cancelQuery = true;
+    EXPECT_FALSE(b->Unload());
+    EXPECT_TRUE(b->IsLoaded());
+    b->cancelQuery = false;
+    EXPECT_TRUE(b->Unload());
+    a->close(); // the close box asks the form too
+    EXPECT_TRUE(Form::Forms().empty());
+    const std::vector<QString> expected = {"frmA Initialize", "frmA Load",       "frmB Initialize",   "frmB Load",
+                                           "frmB QueryUnload 1", "frmB QueryUnload 1", "frmB Unload", "frmA QueryUnload 0",
+                                           "frmA Unload"};
+    EXPECT_EQ(log, expected);
+    QApplication::processEvents(); // runs the deferred deletes
+}
+
+TEST(Forms, TwipsGeometryAndModalShow) {
+    std::vector<QString> log;
+    auto* f = new EventForm(QStringLiteral("frmTime"), &log);
+    f->Move(1500, 750, 2490, 990);
+    EXPECT_DOUBLE_EQ(f->Left(), 1500);
+    EXPECT_DOUBLE_EQ(f->Top(), 750);
+    EXPECT_DOUBLE_EQ(f->Width(), 2490);
+    EXPECT_DOUBLE_EQ(f->Height(), 990);
+    f->setClientSizeTwips(3000, 1500);
+    EXPECT_DOUBLE_EQ(f->ScaleWidth(), 3000);
+    EXPECT_DOUBLE_EQ(f->ScaleHeight(), 1500);
+    f->setBorderStyle(vbFixedSingle);
+    EXPECT_EQ(f->BorderStyle(), vbFixedSingle);
+    // A modal Show returns when the form goes away.
+    QTimer::singleShot(0, f, [f] { f->Unload(); });
+    f->Show(vbModal);
+    EXPECT_TRUE(Form::Forms().empty());
+    QApplication::processEvents();
+}
+
+} // namespace
+} // namespace vx
