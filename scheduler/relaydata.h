@@ -71,6 +71,9 @@ struct RelayData {
     // Clock minute of the last state line of the daily log.
     std::int16_t LastLoggedMinute = 0;
 
+    // The user has been told that the port library could not reach a port; once is enough.
+    bool PortFailureReported = false;
+
     RelayView* view = &noView;
     RelayView& View() const { return *view; }
 
@@ -78,12 +81,16 @@ struct RelayData {
 };
 
 // A pair is filled when neither its start nor its end text is "" or " ".
-inline bool IsBlankTime(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
+inline bool IsBlankTime(const QString& t) {
+    return t.isEmpty() || t == QLatin1String(" ");
+}
 inline bool PairFilled(const RelayData& d, int timeSlot) {
     return !IsBlankTime(d.StartTime[timeSlot]) && !IsBlankTime(d.EndTime[timeSlot]);
 }
 
 // tmrCheckTime enabled := FlagTimerAllowed. Ends the tick and every command that stopped it.
-inline void SetTimerState(RelayData& d) { d.View().SetTimerEnabled(d.FlagTimerAllowed); }
+inline void SetTimerState(RelayData& d) {
+    d.View().SetTimerEnabled(d.FlagTimerAllowed);
+}
 
 } // namespace vx
