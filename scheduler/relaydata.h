@@ -81,16 +81,12 @@ struct RelayData {
 };
 
 // A pair is filled when neither its start nor its end text is "" or " ".
-inline bool IsBlankTime(const QString& t) {
-    return t.isEmpty() || t == QLatin1String(" ");
-}
+inline bool IsBlankTime(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
 inline bool PairFilled(const RelayData& d, int timeSlot) {
     return !IsBlankTime(d.StartTime[timeSlot]) && !IsBlankTime(d.EndTime[timeSlot]);
 }
 
 // tmrCheckTime enabled := FlagTimerAllowed. Ends the tick and every command that stopped it.
-inline void SetTimerState(RelayData& d) {
-    d.View().SetTimerEnabled(d.FlagTimerAllowed);
-}
+inline void SetTimerState(RelayData& d) { d.View().SetTimerEnabled(d.FlagTimerAllowed); }
 
 } // namespace vx
