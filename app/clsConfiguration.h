@@ -4,12 +4,24 @@
 
 #include <QString>
 #include <cstdint>
+#include <stdexcept>
 
 namespace vx {
 
 inline const QString ConfigKeyRead = QStringLiteral("SOFTWARE\\Vorlix\\Config");
 inline const QString ConfigKeyWrite = QStringLiteral("\\SOFTWARE\\Vorlix\\Config\\");
 inline const QString StartupKeyRead = QStringLiteral("SOFTWARE\\Vorlix\\Startup");
+
+// A text that does not convert, or a number that does not fit its field. what() is the
+// standard message of the failure ("Type mismatch", "Overflow", "Subscript out of range").
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The conversions of the settings store; they throw ConversionError.
+std::int16_t ConvertToInt16(const QString& text);
+std::int32_t ConvertToInt32(const QString& text);
 
 class clsConfiguration {
 public:

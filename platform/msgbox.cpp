@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdio>
 
 namespace vx {
 
@@ -41,6 +42,12 @@ namespace {
 class QtMsgBoxHost : public MsgBoxHost {
 public:
     int show(const MsgBoxRequest& r) override {
+        // Without a window system (a command-line tool linking the platform layer) the text
+        // still reaches the user, and the default button answers.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(r.title), qPrintable(r.prompt));
+            return r.defaultButton();
+        }
         QMessageBox box(r.owner ? r.owner : QApplication::activeWindow());
         box.setWindowTitle(r.title);
         // The texts are kept with CR LF line ends; the label wants plain line feeds.

@@ -1,0 +1,140 @@
+#include "modRegAPI.h"
+
+#include "platform/msgbox.h"
+#include "platform/registry.h"
+#include "platform/vbconv.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vx {
+
+using namespace vx::reg;
+
+namespace {
+
+void Tell(const QString& text) { MsgBox(text, vbOKOnly, AppTitle()); }
+
+QString CouldNotRead(const QString& valueName) {
+    return QStringLiteral("Could not read Key") + vbCrLf + QStringLiteral("key=") + valueName;
+}
+
+// Reads the value of an open key by its type. ok is false for a type this layer does not
+// handle or a read that failed.
+QString ReadTyped(HKEY key, const QString& valueName, std::uint32_t type, std::uint32_t size, bool& ok) {
+    ok = true;
+    if (type == REG_SZ) {
+        if (size == 0) return QString();
+        QByteArray data;
+        std::uint32_t n = size;
+        if (RegQueryValueEx(key, valueName, nullptr, &data, &n) != ERROR_SUCCESS) {
+            ok = false;
+            return QString();
+        }
+        // The reported size counts the terminating NUL.
+        return QString::fromUtf8(data.left(static_cast<qsizetype>(size) - 1));
+    }
+    if (type == REG_DWORD) {
+        QByteArray data;
+        std::uint32_t n = 4;
+        if (RegQueryValueEx(key, valueName, nullptr, &data, &n) != ERROR_SUCCESS || data.size() != 4) {
+            ok = false;
+            return QString();
+        }
+        const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+        const auto v = static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24));
+        return StrNum(v);
+    }
+    ok = false;
+    return QString();
+}
+
+} // namespace
+
+void RegistryDeleteKey(std::uint32_t root, const QString& keyPath) {
+    HKEY key = 0;
+    if (RegOpenKeyEx(root, keyPath, KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
+        Tell(QStringLiteral("Could not open key"));
+        return;
+    }
+    RegCloseKey(key);
+    if (RegDeleteKey(root, keyPath) != ERROR_SUCCESS) Tell(QStringLiteral("Could not delete key"));
+}
+
+void RegistryDeleteValue(std::uint32_t root, const QString& keyPath, const QString& valueName) {
+    HKEY key = 0;
+    if (RegOpenKeyEx(root, keyPath, KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
+        Tell(QStringLiteral("Could not open key"));
+        return;
+    }
+    if (RegDeleteValue(key, valueName) != ERROR_SUCCESS) Tell(QStringLiteral("Could not delete key value"));
+    RegCloseKey(key);
+}
+
+QString RegistryGetValue(std::uint32_t root, const QString& keyPath, const QString& valueName) {
+    HKEY key = 0;
+    if (RegOpenKeyEx(root, keyPath, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return REGKEYNOTFOUND;
+    std::uint32_t type = REG_NONE, size = 0;
+    if (RegQueryValueEx(key, valueName, &type, nullptr, &size) != ERROR_SUCCESS) {
+        RegCloseKey(key);
+        return VALUENAMENOTFOUND;
+    }
+    bool ok = false;
+    const QString text = ReadTyped(key, valueName, type, size, ok);
+    if (!ok) Tell(CouldNotRead(valueName));
+    RegCloseKey(key);
+    return text;
+}
+
+QString RegistryGetValueWarn(std::uint32_t root, const QString& keyPath, const QString& valueName) {
+    HKEY key = 0;
+    if (RegOpenKeyEx(root, keyPath, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+        Tell(QStringLiteral("Could not open key"));
+        return QString();
+    }
+    // A missing value leaves the type unknown and is reported like one of another type.
+    std::uint32_t type = REG_NONE, size = 0;
+    RegQueryValueEx(key, valueName, &type, nullptr, &size);
+    bool ok = false;
+    const QString text = ReadTyped(key, valueName, type, size, ok);
+    if (!ok) Tell(CouldNotRead(valueName));
+    RegCloseKey(key);
+    return text;
+}
+
+void RegistrySetValue(std::uint32_t root, const QString& keyPath, const QString& type, const QString& valueName,
+                      const QString& value) {
+    if (value.isEmpty()) {
+        Tell(QStringLiteral("Bad input to creat value") + vbCrLf + QStringLiteral("Value =  ") + value);
+        return;
+    }
+    HKEY key = 0;
+    if (RegCreateKeyEx(root, keyPath, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
+        Tell(QStringLiteral("Could not open key"));
+        return;
+    }
+    long rc = ERROR_SUCCESS;
+    if (type == QLatin1String("String")) {
+        QByteArray data = value.toUtf8();
+        data.append('\0');
+        rc = RegSetValueEx(key, valueName, REG_SZ, data);
+    } else if (type == QLatin1String("Number")) {
+        const double n = std::nearbyint(LeadingNumber(value));
+        if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
+            rc = ERROR_INVALID_PARAMETER; // does not fit a 32-bit value
+        } else {
+            const auto v = static_cast<std::uint32_t>(static_cast<std::int32_t>(n));
+            QByteArray data(4, '\0');
+            for (int b = 0; b < 4; ++b) data[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
+            rc = RegSetValueEx(key, valueName, REG_DWORD, data);
+        }
+    } else {
+        Tell(QStringLiteral("Bad input to create value") + vbCrLf + QStringLiteral("Type =  ") + type);
+        RegCloseKey(key);
+        return;
+    }
+    if (rc != ERROR_SUCCESS) Tell(QStringLiteral("Could not set value"));
+    RegCloseKey(key);
+}
+
+} // namespace vx

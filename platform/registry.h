@@ -1,0 +1,59 @@
+// The registry, kept in REGEDIT4 text files in the prefix: system.reg for HKEY_LOCAL_MACHINE,
+// user.reg for HKEY_CURRENT_USER. The calls follow the Windows registry functions closely
+// (open, create, query, set, delete value, delete key, close), so the program's registry layer
+// above reads like it does on Windows.
+//
+// Every call loads the hive, changes it and writes it back under an exclusive lock on a lock
+// file beside it, writing to a temporary file that is synced and renamed over the old one: two
+// running copies never lose each other's writes and a crash never leaves half a hive. A hive
+// that cannot be parsed is reported once, moved aside (never emptied in place) and replaced by
+// an empty one.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace vx::reg {
+
+using HKEY = std::uint32_t;
+
+constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
+constexpr HKEY HKEY_LOCAL_MACHINE = 0x80000002u;
+
+constexpr long ERROR_SUCCESS = 0;
+constexpr long ERROR_FILE_NOT_FOUND = 2;
+constexpr long ERROR_ACCESS_DENIED = 5;
+constexpr long ERROR_INVALID_HANDLE = 6;
+constexpr long ERROR_INVALID_PARAMETER = 87;
+constexpr long ERROR_MORE_DATA = 234;
+constexpr long ERROR_CANTWRITE = 1013;
+
+constexpr std::uint32_t REG_NONE = 0;
+constexpr std::uint32_t REG_SZ = 1;
+constexpr std::uint32_t REG_EXPAND_SZ = 2;
+constexpr std::uint32_t REG_BINARY = 3;
+constexpr std::uint32_t REG_DWORD = 4;
+
+constexpr std::uint32_t KEY_QUERY_VALUE = 0x0001;
+constexpr std::uint32_t KEY_SET_VALUE = 0x0002;
+constexpr std::uint32_t KEY_ALL_ACCESS = 0xF003F;
+
+// Key paths are relative to the root, levels joined by "\"; leading, trailing and doubled "\"
+// are ignored. Key and value names are matched without regard to case.
+long RegOpenKeyEx(HKEY root, const QString& subKey, std::uint32_t access, HKEY* result);
+long RegCreateKeyEx(HKEY root, const QString& subKey, std::uint32_t access, HKEY* result);
+// With data null only the type and size are reported. With data given, *size is the caller's
+// buffer size: a larger value gives ERROR_MORE_DATA; otherwise data receives the bytes and
+// *size their number. A REG_SZ value's bytes end with one NUL.
+long RegQueryValueEx(HKEY key, const QString& valueName, std::uint32_t* type, QByteArray* data, std::uint32_t* size);
+long RegSetValueEx(HKEY key, const QString& valueName, std::uint32_t type, const QByteArray& data);
+long RegDeleteValue(HKEY key, const QString& valueName);
+// Deletes the key and everything below it.
+long RegDeleteKey(HKEY root, const QString& subKey);
+long RegCloseKey(HKEY key);
+
+// Host path of the hive file of a root key.
+QString HiveFile(HKEY root);
+
+} // namespace vx::reg
