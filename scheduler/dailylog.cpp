@@ -25,7 +25,9 @@ QString ShortDatePicture() {
     return v;
 }
 
-QString TimeText(const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); }
+QString TimeText(const QTime& t) {
+    return t.toString(QStringLiteral("HH:mm:ss"));
+}
 
 // Appends lines to a log file, each ended by CR LF, in the Windows code page. A log line that
 // cannot be written is lost without a word: the scheduler must go on switching whatever
@@ -34,12 +36,15 @@ void AppendLines(const QString& windowsPath, const QStringList& lines) {
     QFile f(winpath::toHost(windowsPath));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     QByteArray bytes;
-    for (const QString& line : lines) bytes += toAnsi(line + vbCrLf);
+    for (const QString& line : lines)
+        bytes += toAnsi(line + vbCrLf);
     f.write(bytes);
     f.close();
 }
 
-bool LogBoardSet(int b) { return ConfigRecord.Boards[static_cast<std::size_t>(b)].LogBoard != 0; }
+bool LogBoardSet(int b) {
+    return ConfigRecord.Boards[static_cast<std::size_t>(b)].LogBoard != 0;
+}
 
 } // namespace
 
@@ -68,20 +73,30 @@ QString ShortDateText(const QDate& date) {
             continue;
         }
         qsizetype n = 1;
-        while (i + n < pic.size() && pic.at(i + n) == ch) ++n;
+        while (i + n < pic.size() && pic.at(i + n) == ch)
+            ++n;
         i += n;
         if (ch == QLatin1Char('d')) {
-            if (n == 1) out += QString::number(date.day());
-            else if (n == 2) out += QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
-            else out += c.dayName(date.dayOfWeek(), n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            if (n == 1)
+                out += QString::number(date.day());
+            else if (n == 2)
+                out += QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+            else
+                out += c.dayName(date.dayOfWeek(), n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
         } else if (ch == QLatin1Char('M')) {
-            if (n == 1) out += QString::number(date.month());
-            else if (n == 2) out += QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
-            else out += c.monthName(date.month(), n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            if (n == 1)
+                out += QString::number(date.month());
+            else if (n == 2)
+                out += QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+            else
+                out += c.monthName(date.month(), n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
         } else {
-            if (n == 1) out += QString::number(date.year() % 100);
-            else if (n == 2) out += QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'));
-            else out += QString::number(date.year());
+            if (n == 1)
+                out += QString::number(date.year() % 100);
+            else if (n == 2)
+                out += QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'));
+            else
+                out += QString::number(date.year());
         }
     }
     return out;
@@ -89,8 +104,8 @@ QString ShortDateText(const QDate& date) {
 
 QString LogFileNameGet() {
     const QString d = ShortDateText(Today()).replace(QLatin1Char('/'), QLatin1Char('_'));
-    const QString name = QStringLiteral("Vorlix_") + d.mid(6, 4) + QLatin1Char('_') + d.mid(0, 5) +
-                         QStringLiteral(".Log");
+    const QString name =
+        QStringLiteral("Vorlix_") + d.mid(6, 4) + QLatin1Char('_') + d.mid(0, 5) + QStringLiteral(".Log");
     if (name != ConfigRecord.LogFileName) {
         ConfigRecord.LogFileName = name;
         clsConfiguration().ConfigurationLogFileNameSave();
@@ -120,9 +135,8 @@ void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts&
 void LogWriteAction(RelayData& d, const QString& action, const QString& detail) {
     if (!ConfigRecord.LoggingOnOff) return;
     d.View().SetTimerEnabled(false);
-    const QString line =
-        TimeText(TimeOfDay()) + QLatin1Char(' ') + ShortDateText(Today()) + QLatin1Char(' ') + action +
-        QLatin1Char(' ') + detail;
+    const QString line = TimeText(TimeOfDay()) + QLatin1Char(' ') + ShortDateText(Today()) +
+                         QLatin1Char(' ') + action + QLatin1Char(' ') + detail;
     AppendLines(LogFileNameGet(), {line});
     SetTimerState(d);
 }
