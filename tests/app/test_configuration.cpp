@@ -1,0 +1,274 @@
+#include "app/clsConfiguration.h"
+#include "app/modRegAPI.h"
+#include "app/modRelayStructures.h"
+#include "platform/registry.h"
+#include "platform/system.h"
+#include "tests/support/testenv.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace vx {
+namespace {
+
+class ConfigurationTest : public test::PrefixTest {
+protected:
+    ConfigurationTest() { ConfigRecord = ConfigRecordType{}; }
+    ~ConfigurationTest() override { ConfigRecord = ConfigRecordType{}; }
+
+    static void fillRecord() {
+        ConfigRecordType& c = ConfigRecord;
+        c.LoggingOnOff = true;
+        c.RunNoBoards = false;
+        c.WarnOverLapTime = true;
+        c.LogFilePath = QStringLiteral("c:\\logs\\");
+        c.LogFileName = QStringLiteral("Vorlix_2001_06_28.Log");
+        c.DataFilePath = QStringLiteral("c:\\runs\\");
+        c.DataFileName = QStringLiteral("Farm.run");
+        c.ColorRelayON = 0x00FF00;
+        c.ColorRelayOFF = 0x008000;
+        c.ColorTimeON = 0xFFFF;
+        c.ColorNameBkgrnd = 0xFFFFFF;
+        for (int i = 0; i < 8; ++i) c.ColorRelayGroup[i] = 1000 + i;
+        BoardRecord& b = c.Boards[0];
+        b.ChipSetType = QStringLiteral("PCL-725");
+        b.BaseAddress = 768;
+        b.InputAddress = 769;
+        b.CntlAddress = 771;
+        b.PortConfigValue = 137;
+        b.LogBoard = 1;
+        b.ResetOnExit = 1;
+        for (int r = 0; r < 8; ++r) b.RelayName[r] = QStringLiteral("Pump %1").arg(r + 1);
+    }
+
+    static void put(const QString& name, const QString& value) {
+        RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyWrite, QStringLiteral("String"), name, value);
+    }
+    static void putRaw(const QString& name, std::uint32_t type, const QByteArray& data) {
+        reg::HKEY k = 0;
+        reg::RegCreateKeyEx(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, reg::KEY_ALL_ACCESS, &k);
+        reg::RegSetValueEx(k, name, type, data);
+        reg::RegCloseKey(k);
+    }
+    static QString stored(const QString& name) { return RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, name); }
+
+    // The value names of the Config key, in the order the hive holds them.
+    QStringList storedNames() const {
+        QFile f(reg::HiveFile(HKEY_LOCAL_MACHINE_ROOT));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        const QString section = text.section(QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]"), 1).section(QLatin1Char('['), 0, 0);
+        QStringList names;
+        static const QRegularExpression re(QStringLiteral("^\"([^\"]*)\"="), QRegularExpression::MultilineOption);
+        for (auto it = re.globalMatch(section); it.hasNext();) names << it.next().captured(1);
+        return names;
+    }
+
+    std::size_t loadErrorBoxes() const {
+        std::size_t n = 0;
+        for (const auto& b : boxes.shown())
+            if (b.title == QStringLiteral("Load Configuration Error ")) ++n;
+        return n;
+    }
+};
+
+TEST_F(ConfigurationTest, SaveWritesEveryValueInOrderWithEmptyFieldReplacements) {
+    clsConfiguration().ConfigurationSaveToReg();
+    EXPECT_EQ(boxes.count(), 0u);
+    const QStringList expected = {
+        "LoggingOnOff",     "RunNoBoards",      "ConfigVersion",    "LogFilePath",      "LogFileName",
+        "DataFilePath",     "DataFileName",     "WarnOverLapTime",  "ColorRelayON",     "ColorRelayOFF",
+        "ColorTimeON",      "ColorTimeOFF",     "ColorManualON",    "ColorManualOFF",   "ColorInputON",
+        "ColorInputOFF",    "ColorTTimeBkgrnd", "ColorNameBkgrnd",  "ColorRelayGroup1", "ColorRelayGroup2",
+        "ColorRelayGroup3", "ColorRelayGroup4", "ColorRelayGroup5", "ColorRelayGroup6", "ColorRelayGroup7",
+        "ColorRelayGroup8", "ChipSetType1",     "BaseAddress1",     "InputAddress1",    "CntlAddress1",
+        "PortConfigValue1", "LogBoard1",        "ResetOnExit1",     "Brd1RNam1",        "Brd1RNam2",
+        "Brd1RNam3",        "Brd1RNam4",        "Brd1RNam5",        "Brd1RNam6",        "Brd1RNam7",
+        "Brd1RNam8"};
+    EXPECT_EQ(storedNames(), expected);
+    EXPECT_EQ(stored("LogFilePath"), QStringLiteral("c:\\"));
+    EXPECT_EQ(stored("LogFileName"), QStringLiteral("VorlixLog.Log"));
+    EXPECT_EQ(stored("DataFilePath"), sys::AppPath());
+    EXPECT_EQ(stored("DataFileName"), QStringLiteral("New.run"));
+    EXPECT_EQ(stored("ChipSetType1"), QStringLiteral(" "));
+    EXPECT_EQ(stored("Brd1RNam8"), QStringLiteral(" "));
+    EXPECT_EQ(stored("LoggingOnOff"), QStringLiteral("0"));
+    // The replacements stay in the record, and so does this build's version text.
+    EXPECT_EQ(ConfigRecord.LogFileName, QStringLiteral("VorlixLog.Log"));
+    EXPECT_EQ(ConfigRecord.Boards[0].RelayName[3], QStringLiteral(" "));
+    EXPECT_EQ(ConfigRecord.ConfigVersion, QStringLiteral("FV.2001.05.01|.b0.r7.t5"));
+}
+
+TEST_F(ConfigurationTest, SaveThenLoadGivesTheSameRecord) {
+    fillRecord();
+    ConfigRecord.ConfigVersion = QStringLiteral("FV.2001.02.29"); // as after opening an old run file
+    clsConfiguration().ConfigurationSaveToReg();
+    EXPECT_EQ(stored("ColorRelayON"), QStringLiteral("65280"));
+    EXPECT_EQ(stored("BaseAddress1"), QStringLiteral("768"));
+    const ConfigRecordType saved = ConfigRecord;
+    ConfigRecord = ConfigRecordType{};
+    clsConfiguration().ConfigurationLoadFromReg();
+    EXPECT_EQ(boxes.count(), 0u);
+    const ConfigRecordType& c = ConfigRecord;
+    EXPECT_EQ(c.ConfigVersion, QStringLiteral("FV.2001.05.01|.b0.r7.t5"));
+    EXPECT_EQ(c.LoggingOnOff, saved.LoggingOnOff);
+    EXPECT_EQ(c.WarnOverLapTime, saved.WarnOverLapTime);
+    EXPECT_EQ(c.LogFilePath, saved.LogFilePath);
+    EXPECT_EQ(c.DataFileName, saved.DataFileName);
+    EXPECT_EQ(c.ColorRelayON, saved.ColorRelayON);
+    EXPECT_EQ(c.ColorNameBkgrnd, saved.ColorNameBkgrnd);
+    EXPECT_EQ(c.ColorRelayGroup, saved.ColorRelayGroup);
+    EXPECT_EQ(c.Boards[0].ChipSetType, saved.Boards[0].ChipSetType);
+    EXPECT_EQ(c.Boards[0].PortConfigValue, 137);
+    EXPECT_EQ(c.Boards[0].ResetOnExit, 1);
+    EXPECT_EQ(c.Boards[0].RelayName, saved.Boards[0].RelayName);
+    EXPECT_EQ(stored("InstallPath"), sys::AppPath());
+    EXPECT_EQ(stored("InstallName"), sys::AppEXEName());
+}
+
+TEST_F(ConfigurationTest, LoadConvertsNumbersOrKeepsTheFieldAndReportsTheFirstFailure) {
+    struct Case {
+        const char* text; // nullptr: stored as REG_DWORD 5
+        int expected;
+        bool fails;
+    };
+    const Case cases[] = {{"768", 768, false},  {" 768 ", 768, false}, {"2.5", 2, false},    {"3.5", 4, false},
+                          {nullptr, 5, false},  {"", 77, true},        {"x", 77, true},      {"40000", 77, true},
+                          {"-32768", -32768, false}};
+    for (const auto& c : cases) {
+        test::ScratchPrefix fresh;
+        boxes.clear();
+        fillRecord();
+        clsConfiguration().ConfigurationSaveToReg();
+        if (!c.text)
+            putRaw(QStringLiteral("BaseAddress1"), reg::REG_DWORD, QByteArray("\x05\x00\x00\x00", 4));
+        else
+            putRaw(QStringLiteral("BaseAddress1"), reg::REG_SZ, QByteArray(c.text) + '\0');
+        ConfigRecord.Boards[0].BaseAddress = 77;
+        // Two later failures in the same load are not reported again.
+        put(QStringLiteral("InputAddress1"), QStringLiteral("y"));
+        ConfigRecord.Boards[0].InputAddress = 11;
+        clsConfiguration().ConfigurationLoadFromReg();
+        EXPECT_EQ(ConfigRecord.Boards[0].BaseAddress, c.expected) << (c.text ? c.text : "dword");
+        EXPECT_EQ(ConfigRecord.Boards[0].InputAddress, 11);
+        EXPECT_EQ(ConfigRecord.Boards[0].CntlAddress, 771) << "later steps still run";
+        ASSERT_EQ(loadErrorBoxes(), 1u);
+        const QString first = boxes.shown().front().prompt;
+        EXPECT_EQ(boxes.shown().front().flags, vbExclamation);
+        EXPECT_TRUE(first.endsWith(QStringLiteral("\r\nConfiguration Load Errors\r\n\r\nCorrect the Problem or \r\n\r\n"
+                                                  "ReEnter Board Values, ('File, Configuration)\r\nThen 'Save', to correct")))
+            << first.toStdString();
+        EXPECT_EQ(first.startsWith(QStringLiteral("Overflow")), c.text && QByteArray(c.text) == "40000");
+    }
+}
+
+TEST_F(ConfigurationTest, VersionDigitsDecideWhichGroupColoursAndBoardsAreRead) {
+    struct Case {
+        const char* version;
+        int groupsRead;
+        bool reported;
+    };
+    const Case cases[] = {{"FV.2001.05.01|.b3.r7.t5", 8, false},
+                          {"FV.2001.05.01|.b0.r2.t5", 3, false},
+                          {"FV.2001.05.01", 1, true}};
+    for (const auto& c : cases) {
+        test::ScratchPrefix fresh;
+        boxes.clear();
+        fillRecord();
+        clsConfiguration().ConfigurationSaveToReg();
+        put(QStringLiteral("ConfigVersion"), QLatin1String(c.version));
+        ConfigRecord.ColorRelayGroup.fill(-5);
+        ConfigRecord.Boards[0].RelayName.fill(QString());
+        ConfigRecord.Boards[1].BaseAddress = 42;
+        clsConfiguration().ConfigurationLoadFromReg();
+        EXPECT_EQ(ConfigRecord.ConfigVersion, QLatin1String(c.version));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(ConfigRecord.ColorRelayGroup[i], i < c.groupsRead ? 1000 + i : -5) << c.version << " group " << i;
+        EXPECT_EQ(ConfigRecord.Boards[0].RelayName[7], QStringLiteral("Pump 8")) << "relay names are always read";
+        EXPECT_EQ(ConfigRecord.Boards[1].BaseAddress, 42) << "board 2 is never read";
+        EXPECT_EQ(loadErrorBoxes(), c.reported ? 1u : 0u) << c.version;
+    }
+}
+
+TEST_F(ConfigurationTest, FlagsFollowZeroAndOneOnly) {
+    struct Case {
+        const char* text;
+        bool before;
+        bool after;
+    };
+    const Case cases[] = {{"2", true, true}, {"2", false, false}, {"1", false, true}, {"0", true, false}};
+    for (const auto& c : cases) {
+        test::ScratchPrefix fresh;
+        clsConfiguration().ConfigurationSaveToReg();
+        put(QStringLiteral("WarnOverLapTime"), QLatin1String(c.text));
+        put(QStringLiteral("LoggingOnOff"), QLatin1String(c.text));
+        ConfigRecord.WarnOverLapTime = c.before;
+        ConfigRecord.LoggingOnOff = c.before;
+        clsConfiguration().ConfigurationLoadFromReg();
+        EXPECT_EQ(ConfigRecord.WarnOverLapTime, c.after) << c.text;
+        EXPECT_EQ(ConfigRecord.LoggingOnOff, c.after) << c.text;
+    }
+    put(QStringLiteral("RunNoBoards"), QStringLiteral("yes"));
+    bool flag = true;
+    EXPECT_THROW(clsConfiguration().ConfigurationFlagRunNoBoardsLoad(flag), ConversionError);
+    EXPECT_TRUE(flag);
+}
+
+TEST_F(ConfigurationTest, OlderConfigurationWithMissingValuesWarnsPerValueAndOnceForTheLoad) {
+    clsConfiguration().ConfigurationSaveToReg();
+    for (const char* gone : {"ColorInputON", "Brd1RNam4", "LogBoard1"})
+        RegistryDeleteValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QLatin1String(gone));
+    boxes.clear();
+    ConfigRecord.Boards[0].LogBoard = 1;
+    clsConfiguration().ConfigurationLoadFromReg();
+    std::size_t couldNotRead = 0;
+    for (const auto& b : boxes.shown())
+        if (b.prompt.startsWith(QStringLiteral("Could not read Key"))) ++couldNotRead;
+    EXPECT_EQ(couldNotRead, 3u);
+    EXPECT_EQ(loadErrorBoxes(), 1u);
+    EXPECT_EQ(ConfigRecord.Boards[0].LogBoard, 1);
+    EXPECT_EQ(ConfigRecord.Boards[0].RelayName[3], QString()) << "a missing text is stored empty";
+}
+
+TEST_F(ConfigurationTest, NothingStoredAndNotFoundVersions) {
+    EXPECT_EQ(clsConfiguration().ConfigurationLoadVersionFromReg(), QStringLiteral("REGKEYNOTFOUND"));
+    put(QStringLiteral("LogFileName"), QStringLiteral("x"));
+    EXPECT_EQ(clsConfiguration().ConfigurationLoadVersionFromReg(), QStringLiteral("VALUENAMENOTFOUND"));
+    // A load while the record holds a not-found text does nothing, even with a configuration stored.
+    fillRecord();
+    clsConfiguration().ConfigurationSaveToReg();
+    for (const QString& nf : {QStringLiteral("REGKEYNOTFOUND"), QStringLiteral("VALUENAMENOTFOUND")}) {
+        ConfigRecord = ConfigRecordType{};
+        ConfigRecord.ConfigVersion = nf;
+        clsConfiguration().ConfigurationLoadFromReg();
+        EXPECT_EQ(ConfigRecord.ConfigVersion, nf);
+        EXPECT_EQ(ConfigRecord.Boards[0].BaseAddress, 0);
+    }
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(ConfigurationTest, SingleValueSaversWriteAsHeldAndDeletesRemoveWholeKeys) {
+    ConfigRecord.DataFileName = QStringLiteral("Farm.run");
+    clsConfiguration().ConfigurationDataFileNameSave();
+    clsConfiguration().ConfigurationFlagLoggingSave(true);
+    EXPECT_EQ(stored("DataFileName"), QStringLiteral("Farm.run"));
+    EXPECT_EQ(stored("LoggingOnOff"), QStringLiteral("1"));
+    clsConfiguration().ConfigurationFlagLoggingSave(false);
+    EXPECT_EQ(stored("LoggingOnOff"), QStringLiteral("0"));
+    ConfigRecord.DataFilePath.clear();
+    clsConfiguration().ConfigurationDataFilePathSave();
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().prompt, QStringLiteral("Bad input to creat value\r\nValue =  "));
+    EXPECT_EQ(stored("DataFilePath"), QStringLiteral("VALUENAMENOTFOUND"));
+
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("\\SOFTWARE\\Vorlix\\Startup\\"), QStringLiteral("String"),
+                     QStringLiteral("frmRelay"), QStringLiteral("1,2,3,4"));
+    EXPECT_EQ(clsConfiguration().ConfigurationDeleteFromReg(), 0);
+    clsConfiguration().ConfigurationDeleteLastPos();
+    EXPECT_EQ(stored("DataFileName"), QStringLiteral("REGKEYNOTFOUND"));
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, StartupKeyRead, QStringLiteral("frmRelay")),
+              QStringLiteral("REGKEYNOTFOUND"));
+}
+
+} // namespace
+} // namespace vx
