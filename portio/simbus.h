@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "vorlixio.h" // VORLIXIO_API: the tests link against the shared library
+
 namespace vorlixio {
 
 struct PortAccess {
@@ -18,10 +20,10 @@ struct PortAccess {
     bool operator==(const PortAccess&) const = default;
 };
 
-std::string toString(const PortAccess& a);
-std::string toString(const std::vector<PortAccess>& log);
+VORLIXIO_API std::string toString(const PortAccess& a);
+VORLIXIO_API std::string toString(const std::vector<PortAccess>& log);
 
-class SimulatedBus {
+class VORLIXIO_API SimulatedBus {
 public:
     SimulatedBus();
     ~SimulatedBus();

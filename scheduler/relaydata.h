@@ -71,6 +71,9 @@ struct RelayData {
     // Clock minute of the last state line of the daily log.
     std::int16_t LastLoggedMinute = 0;
 
+    // The user has been told that the port library could not reach a port; once is enough.
+    bool PortFailureReported = false;
+
     RelayView* view = &noView;
     RelayView& View() const { return *view; }
 

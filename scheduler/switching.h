@@ -5,6 +5,8 @@
 
 #include "scheduler/relaydata.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 
@@ -41,5 +43,20 @@ std::int16_t BoardPortConfigGet(int board);
 void BoardsZeroOutputsOnExit(RelayData& d);
 
 int MsgStateEvalError();
+
+// What the port library says about its hardware access: failed, and its text (which port, why,
+// how to grant access).
+struct PortAccessState {
+    bool failed = false;
+    QString text;
+};
+using PortAccessProbe = PortAccessState (*)();
+// The library's own answer (VorlixIO_Failed / VorlixIO_Failure).
+PortAccessState PortAccessLibraryState();
+// For tests: answer with this probe instead of the library (nullptr goes back to the library).
+void setPortAccessProbe(PortAccessProbe probe);
+// After port accesses: when the library could not reach a port, tells the user once per run
+// (RelayData::PortFailureReported) and carries on.
+void PortAccessCheck(RelayData& d);
 
 } // namespace vx

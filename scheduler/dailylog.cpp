@@ -1,0 +1,169 @@
+#include "scheduler/dailylog.h"
+
+#include "app/clsConfiguration.h"
+#include "app/modRegAPI.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/msgbox.h"
+#include "platform/winpath.h"
+#include "portio/vorlixio.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QStringList>
+
+namespace vx {
+
+namespace {
+
+const QString DefaultShortDate = QStringLiteral("MM/dd/yyyy");
+
+QString ShortDatePicture() {
+    const QString v = RegistryGetValue(HKEY_CURRENT_USER_ROOT, QStringLiteral("Control Panel\\International"),
+                                       QStringLiteral("sShortDate"));
+    if (v.isEmpty() || v == REGKEYNOTFOUND || v == VALUENAMENOTFOUND) return DefaultShortDate;
+    return v;
+}
+
+QString TimeText(const QTime& t) {
+    return t.toString(QStringLiteral("HH:mm:ss"));
+}
+
+// Appends lines to a log file, each ended by CR LF, in the Windows code page. A log line that
+// cannot be written is lost without a word: the scheduler must go on switching whatever
+// happens to the log folder.
+void AppendLines(const QString& windowsPath, const QStringList& lines) {
+    QFile f(winpath::toHost(windowsPath));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += toAnsi(line + vbCrLf);
+    f.write(bytes);
+    f.close();
+}
+
+bool LogBoardSet(int b) {
+    return ConfigRecord.Boards[static_cast<std::size_t>(b)].LogBoard != 0;
+}
+
+} // namespace
+
+// The Windows short-date picture: d / dd day, M / MM month, y / yy year in the century, yyyy
+// the full year, ddd(d) / MMM(M) names, text in single quotes literally, anything else (the
+// separators) as it stands.
+QString ShortDateText(const QDate& date) {
+    const QString pic = ShortDatePicture();
+    const QLocale c = QLocale::c();
+    QString out;
+    for (qsizetype i = 0; i < pic.size();) {
+        const QChar ch = pic.at(i);
+        if (ch == QLatin1Char('\'')) {
+            const qsizetype end = pic.indexOf(QLatin1Char('\''), i + 1);
+            if (end < 0) {
+                out += pic.mid(i + 1);
+                break;
+            }
+            out += end == i + 1 ? QStringLiteral("'") : pic.mid(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        if (ch != QLatin1Char('d') && ch != QLatin1Char('M') && ch != QLatin1Char('y')) {
+            out += ch;
+            ++i;
+            continue;
+        }
+        qsizetype n = 1;
+        while (i + n < pic.size() && pic.at(i + n) == ch)
+            ++n;
+        i += n;
+        if (ch == QLatin1Char('d')) {
+            if (n == 1)
+                out += QString::number(date.day());
+            else if (n == 2)
+                out += QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0'));
+            else
+                out += c.dayName(date.dayOfWeek(), n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+        } else if (ch == QLatin1Char('M')) {
+            if (n == 1)
+                out += QString::number(date.month());
+            else if (n == 2)
+                out += QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+            else
+                out += c.monthName(date.month(), n == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+        } else {
+            if (n == 1)
+                out += QString::number(date.year() % 100);
+            else if (n == 2)
+                out += QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'));
+            else
+                out += QString::number(date.year());
+        }
+    }
+    return out;
+}
+
+QString LogFileNameGet() {
+    const QString d = ShortDateText(Today()).replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString name =
+        QStringLiteral("Vorlix_") + d.mid(6, 4) + QLatin1Char('_') + d.mid(0, 5) + QStringLiteral(".Log");
+    if (name != ConfigRecord.LogFileName) {
+        ConfigRecord.LogFileName = name;
+        clsConfiguration().ConfigurationLogFileNameSave();
+    }
+    return ConfigRecord.LogFilePath + ConfigRecord.LogFileName;
+}
+
+void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts& inputs) {
+    if (!ConfigRecord.LoggingOnOff) return;
+    const QTime now = TimeOfDay();
+    if (now.minute() == d.LastLoggedMinute) return;
+    // Set before writing: a line that cannot be written is not tried again in this minute.
+    d.LastLoggedMinute = static_cast<std::int16_t>(now.minute());
+
+    QString line = TimeText(now) + QLatin1Char(' ');
+    for (int b = 0; b <= HighestBoardIndex; ++b)
+        if (LogBoardSet(b)) line += QLatin1Char('<') + states[static_cast<std::size_t>(b)] + QLatin1Char('>');
+    line += QStringLiteral("R><I");
+    for (int b = 0; b <= HighestBoardIndex; ++b)
+        if (LogBoardSet(b) && ConfigRecord.Boards[static_cast<std::size_t>(b)].InputAddress != 0)
+            line += QLatin1Char('<') + inputs[static_cast<std::size_t>(b)] + QLatin1Char('>');
+    line += QStringLiteral("I ");
+
+    AppendLines(LogFileNameGet(), {line});
+}
+
+void LogWriteAction(RelayData& d, const QString& action, const QString& detail) {
+    if (!ConfigRecord.LoggingOnOff) return;
+    d.View().SetTimerEnabled(false);
+    const QString line = TimeText(TimeOfDay()) + QLatin1Char(' ') + ShortDateText(Today()) +
+                         QLatin1Char(' ') + action + QLatin1Char(' ') + detail;
+    AppendLines(LogFileNameGet(), {line});
+    SetTimerState(d);
+}
+
+void LogListAddressesH200H3FF(RelayData& d) {
+    d.View().SetTimerEnabled(false);
+    const QString path = LogFileNameGet();
+    QStringList lines;
+    const auto portLines = [&lines](int from, int to) {
+        for (int port = from; port <= to; ++port) {
+            // The listing shows what the hardware answers, so it reads the real ports even in
+            // emulation mode.
+            const auto byte = static_cast<std::uint8_t>(In8255(static_cast<std::int16_t>(port)) & 0xFF);
+            lines << QStringLiteral("Decimal: ") + QString::number(port) + QStringLiteral(" Hex: ") +
+                         QString::number(port, 16).toUpper() + QStringLiteral(" :") + StateText(byte);
+        }
+    };
+    lines << QStringLiteral("-------Begin H200-H279----------------------------");
+    portLines(0x200, 0x27F);
+    lines << QStringLiteral("-------End   H200-H279----------------------------")
+          << QStringLiteral("-------Begin H280-H3FF----------------------------");
+    portLines(0x280, 0x3FF);
+    lines << QStringLiteral("-------End   H280-H3FF----------------------------");
+    AppendLines(path, lines);
+    // A listing of ports the library could not reach would show only zeros: say so.
+    PortAccessCheck(d);
+    SetTimerState(d);
+}
+
+} // namespace vx

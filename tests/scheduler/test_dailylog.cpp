@@ -1,0 +1,259 @@
+#include "scheduler/dailylog.h"
+
+#include "app/clsConfiguration.h"
+#include "app/modRegAPI.h"
+#include "platform/clock.h"
+#include "portio/simbus.h"
+#include "tests/support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+const QString International = QStringLiteral("Control Panel\\International");
+
+class TimerView : public RelayView {
+public:
+    void SetTimerEnabled(bool on) override { calls.push_back(on); }
+    std::vector<bool> calls;
+};
+
+// Logging on into c:\logs\, board 0 logged with an input port, the clock on 28 June 2001.
+class DailyLogTest : public test::PrefixTest {
+protected:
+    void SetUp() override {
+        saved = ConfigRecord;
+        ConfigRecord = ConfigRecordType{};
+        ConfigRecord.LoggingOnOff = true;
+        ConfigRecord.LogFilePath = QStringLiteral("c:\\logs\\");
+        ConfigRecord.Boards[0].BaseAddress = 0x300;
+        ConfigRecord.Boards[0].InputAddress = 0x301;
+        ConfigRecord.Boards[0].LogBoard = 1;
+        QDir().mkpath(prefix.driveC(QStringLiteral("logs")));
+        d.view = &view;
+        d.FlagTimerAllowed = true;
+        bus.install();
+    }
+    void TearDown() override { ConfigRecord = saved; }
+
+    static void setShortDate(const QString& picture) {
+        RegistrySetValue(HKEY_CURRENT_USER_ROOT, International, QStringLiteral("String"),
+                         QStringLiteral("sShortDate"), picture);
+    }
+    QString hostLog(const QString& name) const { return prefix.driveC(QStringLiteral("logs/") + name); }
+    QByteArray bytesOf(const QString& name) const {
+        QFile f(hostLog(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The file's lines, each of which must end in CR LF.
+    QStringList linesOf(const QString& name) const {
+        const QByteArray b = bytesOf(name);
+        if (b.isEmpty()) return {};
+        EXPECT_TRUE(b.endsWith("\r\n"));
+        QStringList lines = QString::fromLatin1(b).split(QStringLiteral("\r\n"));
+        lines.removeLast();
+        for (const QString& l : lines)
+            EXPECT_FALSE(l.contains(QLatin1Char('\n')));
+        return lines;
+    }
+    static QString storedLogFileName() {
+        return RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("LogFileName"));
+    }
+    void stateTick(std::uint8_t out = 0x89, std::uint8_t in = 0x02) {
+        LogWriteStateLine(d, StatesToText(BoardBytes{out}), StatesToText(BoardBytes{in}));
+    }
+
+    ConfigRecordType saved;
+    RelayData d;
+    TimerView view;
+    vorlixio::SimulatedBus bus;
+    TestClock clock{QDateTime(QDate(2001, 6, 28), QTime(14, 5, 0))};
+};
+
+const QString Today28 = QStringLiteral("Vorlix_2001_06_28.Log");
+
+// --- file name --------------------------------------------------------------------------
+
+struct NameCase {
+    const char* picture; // nullptr: no value in the registry
+    QDate date;
+    const char* shortDate;
+    const char* name;
+};
+
+class LogFileNameTest : public DailyLogTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(LogFileNameTest, FollowsTheShortDate) {
+    const auto& c = GetParam();
+    if (c.picture) setShortDate(QString::fromLatin1(c.picture));
+    clock.set(QDateTime(c.date, QTime(9, 0, 0)));
+    EXPECT_EQ(ShortDateText(c.date), QString::fromLatin1(c.shortDate));
+    EXPECT_EQ(LogFileNameGet(), QStringLiteral("c:\\logs\\") + QString::fromLatin1(c.name));
+    EXPECT_EQ(ConfigRecord.LogFileName, QString::fromLatin1(c.name));
+    EXPECT_EQ(storedLogFileName(), QString::fromLatin1(c.name));
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, LogFileNameTest,
+    ::testing::Values(NameCase{nullptr, QDate(2001, 6, 28), "06/28/2001", "Vorlix_2001_06_28.Log"},
+                      NameCase{"MM/dd/yyyy", QDate(2002, 1, 5), "01/05/2002", "Vorlix_2002_01_05.Log"},
+                      NameCase{"M/d/yy", QDate(2001, 6, 28), "6/28/01", "Vorlix_1_6_28_.Log"},
+                      NameCase{"M/d/yyyy", QDate(2001, 6, 28), "6/28/2001", "Vorlix_001_6_28_.Log"},
+                      NameCase{"dd.MM.yyyy", QDate(2001, 6, 8), "08.06.2001", "Vorlix_2001_08.06.Log"},
+                      NameCase{"yyyy-MM-dd", QDate(2001, 6, 28), "2001-06-28", "Vorlix_6-28_2001-.Log"},
+                      NameCase{"d/M/y", QDate(2009, 3, 4), "4/3/9", "Vorlix__4_3_9.Log"}));
+
+TEST_F(DailyLogTest, NameIsStoredOnlyWhenItChanges) {
+    ConfigRecord.LogFileName = Today28;
+    LogFileNameGet();
+    // Unchanged: the registry is not written.
+    EXPECT_EQ(storedLogFileName(), REGKEYNOTFOUND);
+    clock.set(QDateTime(QDate(2001, 6, 29), QTime(0, 0, 1)));
+    LogFileNameGet();
+    EXPECT_EQ(storedLogFileName(), QStringLiteral("Vorlix_2001_06_29.Log"));
+}
+
+// --- state lines --------------------------------------------------------------------------
+
+TEST_F(DailyLogTest, OneStateLinePerClockMinute) {
+    clock.set(QDateTime(QDate(2001, 6, 28), QTime(8, 0, 10)));
+    // The minute starts at 0, so a first tick in minute 0 of an hour writes nothing.
+    for (int tick = 0; tick < 156; ++tick) { // 900 ms ticks to 08:02:29
+        stateTick();
+        clock.advance(900);
+    }
+    EXPECT_EQ(linesOf(Today28),
+              (QStringList{QStringLiteral("08:01:00 <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I "),
+                           QStringLiteral("08:02:00 <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I ")}));
+    EXPECT_EQ(d.LastLoggedMinute, 2);
+    EXPECT_TRUE(view.calls.empty()); // the tick owns the timer here
+}
+
+TEST_F(DailyLogTest, LogBoardAndInputAddressDecideTheParts) {
+    struct {
+        std::int16_t logBoard, input;
+        bool logging;
+        const char* line; // nullptr: nothing written
+    } cases[] = {
+        {1, 0x301, true, "14:05:00 <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I "},
+        {1, 0, true, "14:05:00 <1 - - 4 - - - 8>R><II "},
+        {0, 0x301, true, "14:05:00 R><II "},
+        {1, 0x301, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(hostLog(Today28));
+        ConfigRecord.Boards[0].LogBoard = c.logBoard;
+        ConfigRecord.Boards[0].InputAddress = c.input;
+        ConfigRecord.LoggingOnOff = c.logging;
+        d.LastLoggedMinute = 0;
+        stateTick();
+        if (c.line)
+            EXPECT_EQ(linesOf(Today28), QStringList{QString::fromLatin1(c.line)})
+                << c.logBoard << " " << c.input;
+        else
+            EXPECT_FALSE(QFile::exists(hostLog(Today28)));
+    }
+}
+
+TEST_F(DailyLogTest, MissingFolderLosesTheLineSilentlyAndOnlyOncePerMinute) {
+    ConfigRecord.LogFilePath = QStringLiteral("c:\\nowhere\\");
+    stateTick();
+    EXPECT_EQ(d.LastLoggedMinute, 5);
+    LogWriteAction(d, QStringLiteral("Save"), QStringLiteral("c:\\data\\\\x.run"));
+    LogListAddressesH200H3FF(d);
+    EXPECT_FALSE(QDir(prefix.driveC(QStringLiteral("nowhere"))).exists());
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(view.calls, (std::vector<bool>{false, true, false, true}));
+
+    // The folder appears within the same minute: the lost line is not tried again.
+    QDir().mkpath(prefix.driveC(QStringLiteral("nowhere")));
+    clock.setTime(QTime(14, 5, 30));
+    stateTick();
+    EXPECT_FALSE(QFile::exists(prefix.driveC(QStringLiteral("nowhere/") + Today28)));
+    clock.setTime(QTime(14, 6, 0));
+    stateTick();
+    EXPECT_TRUE(QFile::exists(prefix.driveC(QStringLiteral("nowhere/") + Today28)));
+}
+
+TEST_F(DailyLogTest, FirstLineAfterMidnightGoesToTheNewDaysFile) {
+    clock.set(QDateTime(QDate(2001, 6, 28), QTime(23, 59, 30)));
+    stateTick();
+    EXPECT_EQ(storedLogFileName(), Today28);
+    clock.advance(45000);
+    stateTick();
+    const QString next = QStringLiteral("Vorlix_2001_06_29.Log");
+    EXPECT_EQ(linesOf(Today28).size(), 1);
+    EXPECT_EQ(linesOf(next),
+              QStringList{QStringLiteral("00:00:15 <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I ")});
+    EXPECT_EQ(ConfigRecord.LogFileName, next);
+    EXPECT_EQ(storedLogFileName(), next);
+}
+
+// --- action lines ---------------------------------------------------------------------------
+
+TEST_F(DailyLogTest, ActionLinesStopTheTimerAndAppendInTheWindowsCodePage) {
+    setShortDate(QStringLiteral("M/d/yyyy"));
+    clock.setTime(QTime(7, 0, 5));
+    LogWriteAction(d, QStringLiteral("ReStart"), QStringLiteral("****** System Crashed & Restarted ******"));
+    LogWriteAction(d, QStringLiteral("Save"), QStringLiteral("c:\\Gewächshaus\\\\Würze.run"));
+    const QString name = QStringLiteral("Vorlix_001_6_28_.Log");
+    EXPECT_EQ(bytesOf(name),
+              QByteArray("07:00:05 6/28/2001 ReStart ****** System Crashed & Restarted ******\r\n"
+                         "07:00:05 6/28/2001 Save c:\\Gew\xE4"
+                         "chshaus\\\\W\xFCrze.run\r\n"));
+    EXPECT_EQ(view.calls, (std::vector<bool>{false, true, false, true}));
+
+    // The timer comes back only when it is allowed.
+    d.FlagTimerAllowed = false;
+    view.calls.clear();
+    LogWriteAction(d, QStringLiteral("Open"), QStringLiteral("x"));
+    EXPECT_EQ(view.calls, (std::vector<bool>{false, false}));
+
+    // Logging off: nothing written, the timer left alone.
+    ConfigRecord.LoggingOnOff = false;
+    view.calls.clear();
+    LogWriteAction(d, QStringLiteral("Open"), QStringLiteral("y"));
+    EXPECT_EQ(linesOf(name).size(), 3);
+    EXPECT_TRUE(view.calls.empty());
+}
+
+// --- port listing -------------------------------------------------------------------------
+
+TEST_F(DailyLogTest, PortListingReadsH200ToH3FFEvenInEmulationAndWithLoggingOff) {
+    ConfigRecord.RunNoBoards = true;
+    ConfigRecord.LoggingOnOff = false;
+    bus.poke(0x378, 0x83);
+    bus.setInput(0x200, 0xFF);
+    LogListAddressesH200H3FF(d);
+
+    ASSERT_EQ(bus.accessCount(), 512u);
+    for (std::size_t i = 0; i < 512; ++i) {
+        EXPECT_EQ(bus.log()[i].kind, vorlixio::PortAccess::In);
+        EXPECT_EQ(bus.log()[i].port, 0x200 + i);
+    }
+
+    const QStringList lines = linesOf(Today28);
+    ASSERT_EQ(lines.size(), 516);
+    EXPECT_EQ(lines[0], QStringLiteral("-------Begin H200-H279----------------------------"));
+    EXPECT_EQ(lines[1], QStringLiteral("Decimal: 512 Hex: 200 :1 2 3 4 5 6 7 8"));
+    EXPECT_EQ(lines[128], QStringLiteral("Decimal: 639 Hex: 27F :- - - - - - - -"));
+    EXPECT_EQ(lines[129], QStringLiteral("-------End   H200-H279----------------------------"));
+    EXPECT_EQ(lines[130], QStringLiteral("-------Begin H280-H3FF----------------------------"));
+    EXPECT_EQ(lines[131], QStringLiteral("Decimal: 640 Hex: 280 :- - - - - - - -"));
+    EXPECT_EQ(lines[131 + 0x378 - 0x280], QStringLiteral("Decimal: 888 Hex: 378 :1 2 - - - - - 8"));
+    EXPECT_EQ(lines[514], QStringLiteral("Decimal: 1023 Hex: 3FF :- - - - - - - -"));
+    EXPECT_EQ(lines[515], QStringLiteral("-------End   H280-H3FF----------------------------"));
+    EXPECT_EQ(view.calls, (std::vector<bool>{false, true}));
+    EXPECT_EQ(boxes.count(), 0u);
+
+    // A second listing is appended after the first.
+    LogListAddressesH200H3FF(d);
+    EXPECT_EQ(linesOf(Today28).size(), 1032);
+}
+
+} // namespace
+} // namespace vx
