@@ -38,7 +38,9 @@ bool parityWanted(const QString& code, const char* evenCode, const char* oddCode
     return false;
 }
 
-int weekdayOf(const QDate& date) { return date.dayOfWeek() % 7 + 1; } // Sunday 1 .. Saturday 7
+int weekdayOf(const QDate& date) {
+    return date.dayOfWeek() % 7 + 1;
+} // Sunday 1 .. Saturday 7
 
 bool isCode(const QString& c, std::initializer_list<const char*> codes) {
     for (const char* x : codes)

@@ -4,7 +4,9 @@ namespace vx {
 
 namespace {
 
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // Reads 1 or 2 (hour) or exactly 2 (minute, second) ASCII digits at pos.
 std::optional<int> readField(const QString& s, int& pos, int minDigits, int maxDigits) {
@@ -44,7 +46,8 @@ std::optional<int> ParseTimeOfDay(const QString& text) {
         if (tail == QLatin1String("pm")) meridiem = 2;
         if (meridiem != 0) {
             s.chop(2);
-            while (!s.isEmpty() && s.back() == QLatin1Char(' ')) s.chop(1);
+            while (!s.isEmpty() && s.back() == QLatin1Char(' '))
+                s.chop(1);
         }
     }
 

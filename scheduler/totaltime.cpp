@@ -69,7 +69,8 @@ int TotalTimeTopOfHour(const RelayData& d, int slot) {
             total = p->me() * 60;
         }
     }
-    for (int h = hs; h <= he; ++h) total += p->ms() * 60 + p->ss();
+    for (int h = hs; h <= he; ++h)
+        total += p->ms() * 60 + p->ss();
     return total;
 }
 
@@ -77,7 +78,8 @@ int TotalTimeMidHour(const RelayData& d, int slot) {
     const auto p = pairTimes(d, slot);
     if (!p) return 0;
     int total = 0;
-    for (int h = p->hs(); h <= p->he(); ++h) total += (p->end - p->start) % 3600;
+    for (int h = p->hs(); h <= p->he(); ++h)
+        total += (p->end - p->start) % 3600;
     return total;
 }
 
@@ -98,7 +100,8 @@ int TotalTimeBottomOfHour(const RelayData& d, int slot) {
             total = p->me() * 60;
         }
     }
-    for (int h = hs; h <= he; ++h) total += (60 - p->ms()) * 60 - p->ss();
+    for (int h = hs; h <= he; ++h)
+        total += (60 - p->ms()) * 60 - p->ss();
     return total;
 }
 

@@ -7,12 +7,18 @@
 namespace vx {
 namespace {
 
-constexpr int hms(int h, int m, int s = 0) { return h * 3600 + m * 60 + s; }
+constexpr int hms(int h, int m, int s = 0) {
+    return h * 3600 + m * 60 + s;
+}
 
 struct ParseCase {
     const char* text;
     int seconds; // -1: refused
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class ParseTimeOfDayTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -31,11 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
     Accepted, ParseTimeOfDayTest,
     ::testing::Values(ParseCase{"08:30:15", hms(8, 30, 15)}, ParseCase{"8:30", hms(8, 30)},
                       ParseCase{"0:00", 0}, ParseCase{"23:59:59", hms(23, 59, 59)},
-                      ParseCase{" 9:05 ", hms(9, 5)}, ParseCase{"12:00 am", 0},
-                      ParseCase{"12:00:00 AM", 0}, ParseCase{"12:30 pm", hms(12, 30)},
-                      ParseCase{"12:30PM", hms(12, 30)}, ParseCase{"1:05am", hms(1, 5)},
-                      ParseCase{"10:30:00 pm", hms(22, 30)}, ParseCase{"10:30:00pm", hms(22, 30)},
-                      ParseCase{"11:59:59 Pm", hms(23, 59, 59)}, ParseCase{"7:15  am", hms(7, 15)}));
+                      ParseCase{" 9:05 ", hms(9, 5)}, ParseCase{"12:00 am", 0}, ParseCase{"12:00:00 AM", 0},
+                      ParseCase{"12:30 pm", hms(12, 30)}, ParseCase{"12:30PM", hms(12, 30)},
+                      ParseCase{"1:05am", hms(1, 5)}, ParseCase{"10:30:00 pm", hms(22, 30)},
+                      ParseCase{"10:30:00pm", hms(22, 30)}, ParseCase{"11:59:59 Pm", hms(23, 59, 59)},
+                      ParseCase{"7:15  am", hms(7, 15)}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, ParseTimeOfDayTest,
@@ -62,6 +68,10 @@ struct OverlapCase {
     bool overlaps;
 };
 
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TimePairOverlapsTest : public ::testing::TestWithParam<OverlapCase> {};
 
 TEST_P(TimePairOverlapsTest, ComparesEveryFilledPairOfTheRelayByTimeOfDay) {
@@ -75,7 +85,8 @@ TEST_P(TimePairOverlapsTest, ComparesEveryFilledPairOfTheRelayByTimeOfDay) {
     // A neighbour relay overlapping everything must not count for relay 2.
     d.StartTime[first - 1] = d.StartTime[first + PairsPerRelay] = QStringLiteral("00:00");
     d.EndTime[first - 1] = d.EndTime[first + PairsPerRelay] = QStringLiteral("23:59");
-    for (int k = 0; k < PairsPerRelay; ++k) EXPECT_EQ(TimePairOverlaps(d, first + k), c.overlaps) << "slot " << k;
+    for (int k = 0; k < PairsPerRelay; ++k)
+        EXPECT_EQ(TimePairOverlaps(d, first + k), c.overlaps) << "slot " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,10 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OverlapCase{"Crossing", {{"08:00", "10:00"}, {"09:00", "11:00"}}, true},
         OverlapCase{"Touching", {{"08:00", "09:00"}, {"09:00", "10:00"}}, false},
+        OverlapCase{"SameStartLaterEnd", {{"08:00", "09:00"}, {"08:00", "10:00"}}, true},
         OverlapCase{"SamePairTwice", {{"08:00", "09:00"}, {"08:00", "09:00"}}, false},
         OverlapCase{"ByTimeNotText", {{"8:00", "9:30"}, {"9:00", "10:00"}}, true},
         OverlapCase{"ByTimeTwelveHour", {{"08:00", "09:30"}, {"", ""}, {"9:00 am", "10:00 am"}}, true},
-        OverlapCase{"InsideLaterPair", {{"09:00", "10:00"}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"08:00", "12:00"}},
+        OverlapCase{"InsideLaterPair",
+                    {{"09:00", "10:00"}, {"", ""}, {"", ""}, {"", ""}, {"", ""}, {"08:00", "12:00"}},
                     true},
         OverlapCase{"Apart", {{"08:00", "09:00"}, {"10:00", "11:00"}, {"12:00", "13:00"}}, false},
         OverlapCase{"HalfFilledPairIgnored", {{"08:00", "10:00"}, {"09:00", ""}, {" ", "09:30"}}, false},
