@@ -21,6 +21,8 @@ bool ScheduleDayOfWeekOk(const RelayData& d, int slot, int weekday);
 bool ScheduleTimeInPair(const RelayData& d, int slot, int timeSlot, int t);
 void ScheduleCheckPair(RelayData& d, int slot, int timeSlot, int t);
 void ScheduleCheckEvenOddDay(RelayData& d, int slot, int timeSlot, int t);
+// The same with the day of the month given, so that one evaluation reads the clock only once.
+void ScheduleCheckEvenOddDay(RelayData& d, int slot, int timeSlot, int t, int dayOfMonth);
 void ScheduleCheckEvenOddHour(RelayData& d, int slot, int timeSlot, int t);
 void ScheduleCheckEvenOddMinute(RelayData& d, int slot, int timeSlot, int t);
 void ScheduleCheckEvenOddSecond(RelayData& d, int slot, int timeSlot, int t);

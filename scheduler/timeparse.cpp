@@ -1,0 +1,117 @@
+#include "timeparse.h"
+
+namespace vx {
+
+namespace {
+
+bool isAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Reads 1 or 2 (hour) or exactly 2 (minute, second) ASCII digits at pos.
+std::optional<int> readField(const QString& s, int& pos, int minDigits, int maxDigits) {
+    int value = 0, n = 0;
+    while (pos < s.size() && n < maxDigits && isAsciiDigit(s[pos])) {
+        value = value * 10 + (s[pos].unicode() - '0');
+        ++pos;
+        ++n;
+    }
+    if (n < minDigits) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+// The grammar accepted, after blanks around the whole text are dropped:
+//
+//   time     = hour ":" minute [ ":" second ] [ blank* meridiem ]
+//   hour     = 1 or 2 digits
+//   minute   = 2 digits, 00..59
+//   second   = 2 digits, 00..59
+//   meridiem = "am" | "pm", any letter case
+//
+// Without a meridiem the hour is 0..23; with one it is 1..12, where 12 am is hour 0 and
+// 12 pm hour 12. Only ASCII digits count. Everything else fails: a missing minute, one-digit
+// minutes or seconds ("8:5" might mean 8:05 or 8:50, so it is not guessed at), a fourth field,
+// a sign, a date part, 24:00 and above, or any other letters. A schedule switches by these
+// values, so a text that is not plainly one time of day is refused rather than read loosely.
+std::optional<int> ParseTimeOfDay(const QString& text) {
+    QString s = text.trimmed();
+    if (s.isEmpty()) return std::nullopt;
+
+    int meridiem = 0; // 0 none, 1 am, 2 pm
+    if (s.size() >= 2) {
+        const QString tail = s.right(2).toLower();
+        if (tail == QLatin1String("am")) meridiem = 1;
+        if (tail == QLatin1String("pm")) meridiem = 2;
+        if (meridiem != 0) {
+            s.chop(2);
+            while (!s.isEmpty() && s.back() == QLatin1Char(' '))
+                s.chop(1);
+        }
+    }
+
+    int pos = 0;
+    const auto hour = readField(s, pos, 1, 2);
+    if (!hour || pos >= s.size() || s[pos] != QLatin1Char(':')) return std::nullopt;
+    ++pos;
+    const auto minute = readField(s, pos, 2, 2);
+    if (!minute) return std::nullopt;
+    int second = 0;
+    if (pos < s.size()) {
+        if (s[pos] != QLatin1Char(':')) return std::nullopt;
+        ++pos;
+        const auto sec = readField(s, pos, 2, 2);
+        if (!sec) return std::nullopt;
+        second = *sec;
+    }
+    if (pos != s.size()) return std::nullopt;
+    if (*minute > 59 || second > 59) return std::nullopt;
+
+    int h = *hour;
+    if (meridiem == 0) {
+        if (h > 23) return std::nullopt;
+    } else {
+        if (h < 1 || h > 12) return std::nullopt;
+        if (h == 12) h = 0;
+        if (meridiem == 2) h += 12;
+    }
+    return h * 3600 + *minute * 60 + second;
+}
+
+QString FormatHMS(int secondsOfDay) {
+    int s = secondsOfDay % 86400;
+    if (s < 0) s += 86400;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+// A pair whose start or end does not parse (only a damaged schedule file brings one in) has no
+// time span to compare, so it takes no part in the test.
+bool TimePairOverlaps(const RelayData& d, int slot) {
+    const int first = slot - slot % PairsPerRelay;
+    struct Span {
+        int start, end;
+    };
+    std::optional<Span> spans[PairsPerRelay];
+    for (int k = 0; k < PairsPerRelay; ++k) {
+        const int ts = first + k;
+        if (!PairFilled(d, ts)) continue;
+        const auto s = ParseTimeOfDay(d.StartTime[ts]);
+        const auto e = ParseTimeOfDay(d.EndTime[ts]);
+        if (s && e) spans[k] = Span{*s, *e};
+    }
+    auto within = [](int t, const Span& b) { return t > b.start && t < b.end; };
+    for (int a = 0; a < PairsPerRelay; ++a) {
+        if (!spans[a]) continue;
+        for (int b = 0; b < PairsPerRelay; ++b) {
+            if (b == a || !spans[b]) continue;
+            if (within(spans[a]->start, *spans[b]) || within(spans[a]->end, *spans[b])) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace vx

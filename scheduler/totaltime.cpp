@@ -1,0 +1,174 @@
+#include "totaltime.h"
+
+#include "platform/vbconv.h"
+#include "scheduler/timeparse.h"
+
+#include <optional>
+
+namespace vx {
+
+namespace {
+
+struct PairTimes {
+    int start, end;
+    int hs() const { return start / 3600; }
+    int ms() const { return start / 60 % 60; }
+    int ss() const { return start % 60; }
+    int he() const { return end / 3600; }
+    int me() const { return end / 60 % 60; }
+    int se() const { return end % 60; }
+};
+
+// A pair whose start or end text does not parse (only a damaged schedule file brings one in)
+// is never active in the evaluation, so it counts nothing here either.
+std::optional<PairTimes> pairTimes(const RelayData& d, int slot) {
+    const auto s = ParseTimeOfDay(d.StartTime[slot]);
+    const auto e = ParseTimeOfDay(d.EndTime[slot]);
+    if (!s || !e) return std::nullopt;
+    return PairTimes{*s, *e};
+}
+
+// At least two digits, the sign in front ("-05").
+QString twoDigits(int v) {
+    const QString digits = QStringLiteral("%1").arg(v < 0 ? -v : v, 2, 10, QLatin1Char('0'));
+    return v < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+bool isCode(const QString& c, std::initializer_list<const char*> codes) {
+    for (const char* x : codes)
+        if (c == QLatin1String(x)) return true;
+    return false;
+}
+
+} // namespace
+
+int TotalTimePairSeconds(const RelayData& d, int slot) {
+    const auto p = pairTimes(d, slot);
+    if (!p || p->start >= p->end) return 0;
+    return p->end - p->start;
+}
+
+// The even/odd hour, minute and second codes run the relay in every other one of them.
+int TotalTimeHalfPairSeconds(const RelayData& d, int slot) {
+    return static_cast<int>(RoundHalfEven(TotalTimePairSeconds(d, slot) / 2.0));
+}
+
+int TotalTimeTopOfHour(const RelayData& d, int slot) {
+    const auto p = pairTimes(d, slot);
+    if (!p) return 0;
+    const int hs = p->hs();
+    int he = p->he();
+    int total = 0;
+    if (he > hs) {
+        if (p->me() == 0 && p->se() == 0) {
+            he -= 1;
+        } else if (p->me() == 0 && p->se() != 0 && p->se() < p->ss()) {
+            total = p->ss() - p->se();
+        } else if (p->me() != 0 && p->me() < p->ms()) {
+            he -= 1;
+            total = p->me() * 60;
+        }
+    }
+    for (int h = hs; h <= he; ++h)
+        total += p->ms() * 60 + p->ss();
+    return total;
+}
+
+int TotalTimeMidHour(const RelayData& d, int slot) {
+    const auto p = pairTimes(d, slot);
+    if (!p) return 0;
+    int total = 0;
+    for (int h = p->hs(); h <= p->he(); ++h)
+        total += (p->end - p->start) % 3600;
+    return total;
+}
+
+int TotalTimeBottomOfHour(const RelayData& d, int slot) {
+    const auto p = pairTimes(d, slot);
+    if (!p) return 0;
+    const int hs = p->hs();
+    int he = p->he();
+    int total = 0;
+    if (he > hs) {
+        if (p->me() == 0 && p->se() == 0) {
+            // The 23 o'clock hour has no next full hour to end at, so it always counts.
+            if (p->he() != 23) he -= 1;
+        } else if (p->me() == 0 && p->se() != 0 && p->se() < p->ss()) {
+            total = p->ss() - p->se();
+        } else if (p->me() != 0 && p->me() < p->ms()) {
+            he -= 1;
+            total = p->me() * 60;
+        }
+    }
+    for (int h = hs; h <= he; ++h)
+        total += (60 - p->ms()) * 60 - p->ss();
+    return total;
+}
+
+// On/off segments of n minutes from the start, beginning with an on segment, the last one cut
+// at the end.
+int TotalTimeCyclicMinutes(const RelayData& d, int n, int slot) {
+    const auto p = pairTimes(d, slot);
+    if (!p) return 0;
+    const int period = n * 60;
+    const int s = p->start, e = p->end;
+    bool on = true;
+    int total = 0;
+    int t = s;
+    for (int segment = 0; segment <= e - s && t < e; ++segment) {
+        const int nt = t + period;
+        if (nt < e) {
+            if (on) total += period;
+        } else if (nt == e) {
+            if (on) total += period;
+            break;
+        } else {
+            if (on) total += e - t;
+            break;
+        }
+        t = nt;
+        on = !on;
+    }
+    return total;
+}
+
+void TotalTimeShow(RelayData& d, int slot) {
+    const int r = slot / PairsPerRelay;
+    const int first = slot - slot % PairsPerRelay;
+    const QString& c = d.ScheduleRecords[r].DayHrEvenOdd;
+    int total = 0;
+    for (int k = first; k <= first + HighestPairIndex; ++k) {
+        if (!PairFilled(d, k)) continue;
+        if (isCode(c, {"EO", "  "})) {
+            total += TotalTimePairSeconds(d, k);
+        } else if (isCode(c, {"OH", "EH", "OM", "EM", "OS", "ES"})) {
+            total += TotalTimeHalfPairSeconds(d, k);
+        } else if (k == first) {
+            if (isCode(c, {"TH", "3H"})) {
+                total += TotalTimeTopOfHour(d, k);
+            } else if (c == QLatin1String("MH")) {
+                total += TotalTimeMidHour(d, k);
+            } else if (c == QLatin1String("BH")) {
+                total += TotalTimeBottomOfHour(d, k);
+            } else if (IsNumeric(c)) {
+                // The same period the evaluation times; one that does not fit 16 bits never
+                // switches the relay, so it counts nothing.
+                if (const auto n = ToInt16(c)) total += TotalTimeCyclicMinutes(d, *n, k);
+            } else {
+                total += TotalTimePairSeconds(d, k);
+            }
+        } else if (k == first + 1 && c == QLatin1String("3H")) {
+            total += TotalTimeMidHour(d, k);
+        } else if (k == first + 2 && c == QLatin1String("3H")) {
+            total += TotalTimeBottomOfHour(d, k);
+        } else {
+            total += TotalTimePairSeconds(d, k);
+        }
+    }
+    const QString text = twoDigits(total / 3600) + QLatin1Char(':') + twoDigits(total % 3600 / 60) +
+                         QLatin1Char(':') + twoDigits(total % 60);
+    d.ScheduleRecords[r].TotalTimeText = text;
+    d.View().SetTotalTimeCaption(r, total > 86400 ? QStringLiteral("Over24hr") : text);
+}
+
+} // namespace vx
