@@ -302,6 +302,11 @@ struct TagCase {
     bool short19;
 };
 
+// Stable names in the test listing.
+void PrintTo(const TagCase& c, std::ostream* os) {
+    *os << c.line1;
+}
+
 class RunFileTagTest : public RunFileTest, public ::testing::WithParamInterface<TagCase> {};
 
 TEST_P(RunFileTagTest, ReadsEveryLayout) {
@@ -424,6 +429,10 @@ struct FailCase {
     const char* prompt;
     int icon;
 };
+
+void PrintTo(const FailCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RunFileFailTest : public RunFileTest, public ::testing::WithParamInterface<FailCase> {};
 
