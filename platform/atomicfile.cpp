@@ -10,11 +10,16 @@
 
 namespace vx {
 
-QString SystemErrorText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString SystemErrorText(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
+}
 
-AtomicFile::~AtomicFile() { discard(); }
+AtomicFile::~AtomicFile() {
+    discard();
+}
 
 bool AtomicFile::fail(const QString& what, int err) {
+    errno_ = err;
     error_ = what + QStringLiteral(": ") + SystemErrorText(err);
     discard();
     return false;
@@ -23,23 +28,27 @@ bool AtomicFile::fail(const QString& what, int err) {
 bool AtomicFile::open(const QString& hostPath) {
     discard();
     error_.clear();
+    errno_ = 0;
     target_ = hostPath;
     const QFileInfo fi(hostPath);
     if (fi.isDir()) {
         error_ = QStringLiteral("'%1' is a folder").arg(hostPath);
+        errno_ = EISDIR;
         return false;
     }
     // A name of our own beside the target, so the rename stays inside one file system.
-    QByteArray pattern = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    QByteArray pattern = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
+                                           QStringLiteral(".XXXXXX"));
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) {
         const int err = errno;
+        errno_ = err;
         error_ = QStringLiteral("Cannot create '%1': ").arg(hostPath) + SystemErrorText(err);
         return false;
     }
     temp_ = QFile::decodeName(pattern);
     // Keep the permissions of the file being replaced; a new file gets the usual 0644.
-    struct stat st{};
+    struct stat st {};
     if (::stat(QFile::encodeName(hostPath).constData(), &st) == 0)
         ::fchmod(fd_, st.st_mode & 07777);
     else
@@ -50,6 +59,7 @@ bool AtomicFile::open(const QString& hostPath) {
 bool AtomicFile::write(const QByteArray& bytes) {
     if (fd_ < 0) {
         error_ = QStringLiteral("The file is not open");
+        errno_ = EBADF;
         return false;
     }
     const char* p = bytes.constData();
@@ -69,6 +79,7 @@ bool AtomicFile::write(const QByteArray& bytes) {
 bool AtomicFile::commit() {
     if (fd_ < 0) {
         error_ = QStringLiteral("The file is not open");
+        errno_ = EBADF;
         return false;
     }
     if (::fsync(fd_) != 0) return fail(QStringLiteral("Cannot write '%1'").arg(target_), errno);
@@ -81,7 +92,8 @@ bool AtomicFile::commit() {
         return fail(QStringLiteral("Cannot replace '%1'").arg(target_), errno);
     temp_.clear();
     // The rename itself must reach the disk too.
-    const int dir = ::open(QFile::encodeName(QFileInfo(target_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(QFile::encodeName(QFileInfo(target_).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

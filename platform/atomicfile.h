@@ -24,6 +24,8 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
     QString errorString() const { return error_; }
+    // The errno of the last failure (EISDIR when the target is a folder); 0 after success.
+    int errorNumber() const { return errno_; }
 
 private:
     bool fail(const QString& what, int err);
@@ -32,6 +34,7 @@ private:
     QString temp_;
     int fd_ = -1;
     QString error_;
+    int errno_ = 0;
 };
 
 // The whole file in one go. On failure the old file is left as it was and error gets the reason.

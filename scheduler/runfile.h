@@ -28,6 +28,13 @@ void RestartFileWrite(RelayData& d);
 bool RestartFileLoad(RelayData& d);
 void FileDeleteIfExists(const QString& folder, const QString& name);
 
+// The boxes of the run-file reader and of the restart file; errorText is the description of the
+// error that stopped the read. Each returns the code of the pressed button.
+int MsgOpenRunFileError(RelayData& d, const QString& errorText);
+int MsgReadRunFileError(RelayData& d, const QString& errorText);
+int MsgLoadTimeArrayError(RelayData& d, const QString& errorText);
+int MsgFileLoadVersionError(RelayData& d);
+int MsgFileVersionNotExist(RelayData& d);
 int MsgRestartFileFailed(RelayData& d);
 
 } // namespace vx

@@ -1,0 +1,393 @@
+#include "runfile.h"
+
+#include "app/modRelayStructures.h"
+#include "platform/atomicfile.h"
+#include "platform/codepage.h"
+#include "platform/msgbox.h"
+#include "platform/vbconv.h"
+#include "platform/winpath.h"
+#include "scheduler/dailylog.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+
+namespace vx {
+
+namespace {
+
+// Error descriptions as the user knows them from the original program's boxes.
+const QString ErrFileNotFound = QStringLiteral("File not found");
+const QString ErrPathNotFound = QStringLiteral("Path not found");
+const QString ErrPermission = QStringLiteral("Permission denied");
+const QString ErrPathFileAccess = QStringLiteral("Path/File access error");
+const QString ErrDiskFull = QStringLiteral("Disk full");
+const QString ErrDeviceIO = QStringLiteral("Device I/O error");
+const QString ErrPastEnd = QStringLiteral("Input past end of file");
+const QString ErrTypeMismatch = QStringLiteral("Type mismatch");
+const QString ErrOverflow = QStringLiteral("Overflow");
+const QString ErrSubscript = QStringLiteral("Subscript out of range");
+
+QString WriteErrorText(int err, const QString& fallback) {
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        return ErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return ErrPermission;
+    case EISDIR:
+        return ErrPathFileAccess;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return ErrDiskFull;
+    case EIO:
+        return ErrDeviceIO;
+    default:
+        return err != 0 ? SystemErrorText(err) : fallback;
+    }
+}
+
+QString OpenForInputErrorText(const QString& hostPath) {
+    const QFileInfo fi(hostPath);
+    if (fi.isDir()) return ErrPathFileAccess;
+    if (!fi.exists()) return QFileInfo(fi.absolutePath()).isDir() ? ErrFileNotFound : ErrPathNotFound;
+    return ErrPermission;
+}
+
+// ---- writing ----------------------------------------------------------------------------------
+
+QByteArray TextLine(const QString& text) {
+    // A run file is read back field by field: a field ends at a comma or at the end of the line,
+    // leading blanks are skipped and a field that starts with a double quote ends at the next
+    // one. So a text holding a comma or a double quote, or one with leading blanks, would not
+    // come back as written, and a comma would shift every later field of the file. Such a text
+    // is written enclosed in double quotes, which both this reader and the original one take
+    // off again; as a quoted field cannot hold a double quote, the quotes inside it become
+    // apostrophes. A single blank stays as it is: it reads back as "" and means the same as ""
+    // everywhere a text is used. Line breaks cannot be kept on one line and become blanks.
+    // Everything else is written as it is, so the files look exactly as they always did.
+    QString t = text;
+    t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const bool leadingBlank =
+        !t.isEmpty() && (t[0] == QLatin1Char(' ') || t[0] == QLatin1Char('\t')) && t != QLatin1String(" ");
+    if (leadingBlank || t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('"'))) {
+        t.replace(QLatin1Char('"'), QLatin1Char('\''));
+        t = QLatin1Char('"') + t + QLatin1Char('"');
+    }
+    return toAnsi(t) + "\r\n";
+}
+
+// " 1 ", " 0 ", "-5 ": a blank in place of the plus sign and a blank after the digits.
+QByteArray IntLine(int v) {
+    return toAnsi(StrNum(v) + QLatin1Char(' ')) + "\r\n";
+}
+QByteArray FlagLine(bool v) {
+    return IntLine(v ? 1 : 0);
+}
+
+// ---- reading ----------------------------------------------------------------------------------
+
+struct ReadFault {
+    QString text;
+};
+
+// The file as a sequence of delimited fields.
+class FieldReader {
+public:
+    explicit FieldReader(QString text) : s_(std::move(text)) {}
+
+    bool atEnd() const { return pos_ >= s_.size(); }
+
+    QString text() {
+        if (atEnd()) throw ReadFault{ErrPastEnd};
+        while (pos_ < s_.size() && (s_[pos_] == QLatin1Char(' ') || s_[pos_] == QLatin1Char('\t')))
+            ++pos_;
+        QString field;
+        if (pos_ < s_.size() && s_[pos_] == QLatin1Char('"')) {
+            // The field runs to the closing quote; an unclosed quote ends at the end of the line,
+            // so a damaged text cannot swallow the lines after it. Whatever follows the closing
+            // quote up to the delimiter is dropped.
+            qsizetype end = pos_ + 1;
+            while (end < s_.size() && s_[end] != QLatin1Char('"') && !isLineEnd(s_[end]))
+                ++end;
+            field = s_.mid(pos_ + 1, end - pos_ - 1);
+            pos_ = end;
+            if (pos_ < s_.size() && s_[pos_] == QLatin1Char('"')) ++pos_;
+            while (pos_ < s_.size() && !isDelimiter(s_[pos_]))
+                ++pos_;
+        } else {
+            const qsizetype start = pos_;
+            while (pos_ < s_.size() && !isDelimiter(s_[pos_]))
+                ++pos_;
+            field = s_.mid(start, pos_ - start);
+        }
+        skipDelimiter();
+        return field;
+    }
+
+    // A 16-bit integer field. A field that holds no number is an error, not a silent 0: a
+    // damaged file must not turn into a schedule that looks valid.
+    std::int16_t int16() {
+        const QString f = text();
+        const auto n = ParseNumber(f);
+        if (!n) throw ReadFault{ErrTypeMismatch};
+        const auto v = ToInt16(f);
+        if (!v) throw ReadFault{ErrOverflow};
+        return *v;
+    }
+
+    // A Boolean written as 1 / 0; any other number leaves the value as it was.
+    void flag(bool& target) {
+        const std::int16_t v = int16();
+        if (v == 0)
+            target = false;
+        else if (v == 1)
+            target = true;
+    }
+
+private:
+    static bool isLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+    static bool isDelimiter(QChar c) { return c == QLatin1Char(',') || isLineEnd(c); }
+    void skipDelimiter() {
+        if (pos_ >= s_.size()) return;
+        if (s_[pos_] == QLatin1Char('\r')) {
+            ++pos_;
+            if (pos_ < s_.size() && s_[pos_] == QLatin1Char('\n')) ++pos_;
+        } else {
+            ++pos_; // a comma or a line feed
+        }
+    }
+
+    QString s_;
+    qsizetype pos_ = 0;
+};
+
+enum class Layout { Current, Tag20000424 };
+
+void UpgradeCode(QString& code) {
+    if (code == QLatin1String("CO"))
+        code = QStringLiteral("TH");
+    else if (code == QLatin1String("MO") || code == QLatin1String("MM"))
+        code = QStringLiteral("MH");
+    else if (code == QLatin1String("FO"))
+        code = QStringLiteral("BH");
+}
+
+void ReadRelay(RelayData& d, FieldReader& in, int slot, int highestPair, Layout layout, int& stage) {
+    ScheduleRecord& rec = d.ScheduleRecords[slot];
+    rec.DisplayName = in.text();
+    rec.DaysOfWeek = in.text();
+    rec.DayHrEvenOdd = in.text();
+    UpgradeCode(rec.DayHrEvenOdd);
+    in.flag(rec.Manual);
+    in.flag(rec.Invert);
+    in.flag(rec.CounterOn);
+    if (layout == Layout::Current) {
+        rec.InputCount = in.int16();
+        in.flag(rec.HardStop);
+    }
+    rec.IconPath = in.text();
+    // A cyclic relay toggles by itself; inverting it would only shift its phase.
+    if (IsNumeric(rec.DayHrEvenOdd)) rec.Invert = false;
+    stage = 3;
+    for (int k = 0; k <= highestPair; ++k) {
+        const int ts = slot * PairsPerRelay + k;
+        d.StartTime[ts] = in.text();
+        d.EndTime[ts] = in.text();
+    }
+}
+
+// The end-of-file test is made once per board: a file that ends after a board's records leaves
+// the later boards as they were, a file that ends inside a record is a read error.
+void ReadBoards(RelayData& d, FieldReader& in, int highestBoard, int highestRelay, int highestPair,
+                Layout layout, int& stage) {
+    for (int b = 0; b <= highestBoard; ++b) {
+        if (in.atEnd()) continue;
+        for (int r = 0; r <= highestRelay; ++r)
+            ReadRelay(d, in, b * RelaysPerBoard + r, highestPair, layout, stage);
+    }
+}
+
+// The dimension digit at a 1-based position of the text after the tag.
+int VersionDigit(const QString& dims, int position) {
+    const QString c = dims.mid(position - 1, 1);
+    if (!ParseNumber(c)) throw ReadFault{ErrTypeMismatch};
+    return *ToInt16(c);
+}
+
+int ExclamationBox(RelayData& d, const QString& text, const QString& title) {
+    return MsgBox(text, vbOKOnly + vbExclamation, title, d.View().Owner());
+}
+
+} // namespace
+
+int MsgOpenRunFileError(RelayData& d, const QString& errorText) {
+    return ExclamationBox(d, errorText, QStringLiteral("Open Run File Error"));
+}
+
+int MsgReadRunFileError(RelayData& d, const QString& errorText) {
+    return ExclamationBox(d, errorText, QStringLiteral("Error Reading Run File"));
+}
+
+int MsgLoadTimeArrayError(RelayData& d, const QString& errorText) {
+    return ExclamationBox(d, errorText, QStringLiteral("Load Time Array Error"));
+}
+
+int MsgFileLoadVersionError(RelayData& d) {
+    return ExclamationBox(d, QStringLiteral("File Load Version Error"),
+                          QStringLiteral("Select a Current File"));
+}
+
+int MsgFileVersionNotExist(RelayData& d) {
+    return MsgBox(QStringLiteral("Attempting to Load a file Version that does not exist yet"),
+                  vbOKOnly + vbInformation, QStringLiteral("Select a Current File"), d.View().Owner());
+}
+
+int MsgRestartFileFailed(RelayData& d) {
+    return ExclamationBox(d, QStringLiteral("Restart Capability will be Disabled"),
+                          QStringLiteral("Unable to Create Restart File!"));
+}
+
+bool RunFileWrite(RelayData& d, const QString& folder, const QString& name) {
+    d.View().SetTimerEnabled(false);
+    ConfigRecord.ConfigVersion = ConfigVersionText();
+
+    // The content goes to a temporary file beside the target, which replaces it only once all
+    // of it is on disk: a failure at any stage leaves the previous file as it was.
+    AtomicFile file;
+    bool ok = false;
+    int stage = 1;
+    if (file.open(winpath::toHost(folder + name))) {
+        stage = 2;
+        QByteArray buf;
+        buf += TextLine(ConfigRecord.ConfigVersion);
+        buf += FlagLine(ConfigRecord.LoggingOnOff);
+        bool written = true;
+        for (int b = 0; b <= HighestBoardIndex && written; ++b) {
+            for (int r = 0; r <= HighestRelayIndex && written; ++r) {
+                const int slot = b * RelaysPerBoard + r;
+                const ScheduleRecord& rec = d.ScheduleRecords[slot];
+                buf += TextLine(rec.DisplayName);
+                buf += TextLine(rec.DaysOfWeek);
+                buf += TextLine(rec.DayHrEvenOdd);
+                buf += FlagLine(rec.Manual);
+                buf += FlagLine(rec.Invert);
+                buf += FlagLine(rec.CounterOn);
+                buf += IntLine(rec.InputCount);
+                buf += FlagLine(rec.HardStop);
+                buf += TextLine(rec.IconPath);
+                if (stage == 2) {
+                    written = file.write(buf);
+                    buf.clear();
+                    if (written) stage = 3;
+                }
+                for (int k = 0; k <= HighestPairIndex && written; ++k) {
+                    const int ts = slot * PairsPerRelay + k;
+                    buf += TextLine(d.StartTime[ts]);
+                    buf += TextLine(d.EndTime[ts]);
+                }
+            }
+        }
+        ok = written && file.write(buf) && file.commit();
+    }
+    if (!ok) {
+        static const char* const titles[] = {"Open File Error", "Error Writing Data File",
+                                             "Error Writing Time Array"};
+        const QString text = WriteErrorText(file.errorNumber(), file.errorString());
+        ExclamationBox(d, text, QString::fromLatin1(titles[stage - 1]));
+    }
+    file.discard();
+    d.FlagRestarted = false;
+    SetTimerState(d);
+    return ok;
+}
+
+std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& name, bool showOpenError) {
+    const QString host = winpath::toHost(folder + name);
+    QFile f(host);
+    if (QFileInfo(host).isDir() || !f.open(QIODevice::ReadOnly)) {
+        if (showOpenError) MsgOpenRunFileError(d, OpenForInputErrorText(host));
+        return RunFileOpenError;
+    }
+    int stage = 2;
+    std::int16_t result = RunFileOk;
+    try {
+        const QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError) throw ReadFault{ErrDeviceIO};
+        f.close();
+        FieldReader in(fromAnsi(bytes));
+
+        ConfigRecord.ConfigVersion = in.text();
+        const QString& version = ConfigRecord.ConfigVersion;
+        const qsizetype bar = version.indexOf(QLatin1Char('|'));
+        const QString tag = bar < 0 ? version : version.left(bar);
+
+        if (tag == QLatin1String("FV20000424")) {
+            ReadBoards(d, in, 0, 7, 5, Layout::Tag20000424, stage);
+        } else if (tag == QLatin1String("FV.2001.02.29") || tag == QLatin1String("FV.2001.04.15")) {
+            in.flag(ConfigRecord.LoggingOnOff);
+            ReadBoards(d, in, 0, 7, 5, Layout::Current, stage);
+        } else if (tag == ConfigVersionTag) {
+            if (bar < 0) throw ReadFault{ErrSubscript};
+            const qsizetype next = version.indexOf(QLatin1Char('|'), bar + 1);
+            const QString dims = version.mid(bar + 1, next < 0 ? -1 : next - bar - 1);
+            // Files of a larger build load as far as this one reaches; smaller ones as they are.
+            const int B = std::min(VersionDigit(dims, 3), HighestBoardIndex);
+            const int R = std::min(VersionDigit(dims, 6), HighestRelayIndex);
+            const int P = std::min(VersionDigit(dims, 9), HighestPairIndex);
+            in.flag(ConfigRecord.LoggingOnOff);
+            ReadBoards(d, in, B, R, P, Layout::Current, stage);
+        } else if (tag == QLatin1String("FV.9999.99.99")) {
+            MsgFileVersionNotExist(d);
+            result = RunFileVersionNotExist;
+        } else {
+            MsgFileLoadVersionError(d);
+            result = RunFileVersionError;
+        }
+    } catch (const ReadFault& fault) {
+        if (stage == 2) {
+            MsgReadRunFileError(d, fault.text);
+            result = RunFileReadError;
+        } else {
+            MsgLoadTimeArrayError(d, fault.text);
+            result = RunFileTimeArrayError;
+        }
+    }
+    return result;
+}
+
+void RestartFileWrite(RelayData& d) {
+    if (d.FlagRestartDisabled) return;
+    // Keeping the restart copy must not make the schedule on screen look freshly saved.
+    const bool restarted = d.FlagRestarted;
+    if (!RunFileWrite(d, RestartFileFolder, RestartFileName)) {
+        MsgRestartFileFailed(d);
+        d.FlagRestartDisabled = true;
+    }
+    d.FlagRestarted = restarted;
+}
+
+bool RestartFileLoad(RelayData& d) {
+    if (RunFileRead(d, RestartFileFolder, RestartFileName, false) != RunFileOk) return false;
+    LogWriteAction(d, QStringLiteral("ReStart"), QStringLiteral("****** System Crashed & Restarted ******"));
+    return true;
+}
+
+void FileDeleteIfExists(const QString& folder, const QString& name) {
+    const QString host = winpath::toHost(folder + name);
+    const QFileInfo fi(host);
+    // Only a file that could be opened for reading is deleted; anything else is left alone,
+    // silently.
+    if (!fi.exists() || fi.isDir()) return;
+    QFile f(host);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    f.close();
+    f.remove();
+}
+
+} // namespace vx
