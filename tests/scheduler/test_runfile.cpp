@@ -14,12 +14,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-// The daily log is built on another branch; until it is linked in, the restart load needs a
-// definition to call. The real one replaces this weak one when present.
-namespace vx {
-__attribute__((weak)) void LogWriteAction(RelayData&, const QString&, const QString&) {}
-} // namespace vx
-
 namespace vx {
 namespace {
 
@@ -617,10 +611,18 @@ TEST_F(RunFileTest, RestartFileLoad) {
     QStringList l{QStringLiteral("FV.2001.05.01|.b0.r7.t5"), QStringLiteral(" 0 ")};
     l << GenRelays(8);
     put(QStringLiteral("VXRestart.run"), Join(l));
+    // With logging on (the file's own flag line says so), the daily log records the crash restart.
+    l[1] = QStringLiteral(" 1 ");
+    put(QStringLiteral("VXRestart.run"), Join(l));
+    ConfigRecord.LogFilePath = QStringLiteral("c:\\");
     EXPECT_TRUE(RestartFileLoad(d));
     for (int r = 0; r < 8; ++r)
         expectGenerated(r);
     EXPECT_EQ(boxes.count(), 0u);
+    QFile log(winpath::toHost(LogFileNameGet()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+    EXPECT_TRUE(log.readAll().endsWith(" ReStart ****** System Crashed & Restarted ******\r\n"));
+    ConfigRecord.LoggingOnOff = false;
 
     put(QStringLiteral("VXRestart.run"), Head(20));
     EXPECT_FALSE(RestartFileLoad(d));
