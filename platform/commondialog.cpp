@@ -1,0 +1,113 @@
+#include "commondialog.h"
+
+#include "controls.h"
+#include "winpath.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace vx {
+
+QStringList QtFilters(const QString& vbFilter) {
+    // Pairs of description and pattern; the description already names the pattern.
+    const QStringList parts = vbFilter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        const QString pattern = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (!desc.contains(QLatin1Char('('))) desc += QStringLiteral(" (") + pattern + QLatin1Char(')');
+        else desc = desc.left(desc.indexOf(QLatin1Char('('))) + QStringLiteral("(") + pattern + QLatin1Char(')');
+        out << desc;
+    }
+    return out;
+}
+
+namespace {
+
+class QtCommonDialogHost : public CommonDialogHost {
+public:
+    std::optional<QString> fileDialog(const FileDialogRequest& r) override {
+        QFileDialog dlg(r.owner ? r.owner : QApplication::activeWindow(), r.title);
+        dlg.setAcceptMode(r.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dlg.setFileMode(r.kind == FileDialogRequest::Open && (r.flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile
+                                                                                               : QFileDialog::AnyFile);
+        if (!(r.flags & cdlOFNOverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dlg.setNameFilters(QtFilters(r.filter));
+        QString dir = r.initDir.isEmpty() ? QString() : winpath::toHost(r.initDir);
+        if (!dir.isEmpty()) dlg.setDirectory(dir);
+        if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+        return winpath::fromHost(dlg.selectedFiles().front());
+    }
+    std::optional<std::int32_t> colorDialog(const ColorDialogRequest& r) override {
+        const QColor c = QColorDialog::getColor(VbColor(r.color), r.owner ? r.owner : QApplication::activeWindow());
+        if (!c.isValid()) return std::nullopt;
+        return ToVbColor(c);
+    }
+    bool printerDialog(QWidget* owner) override {
+        QPrinter printer;
+        QPrintDialog dlg(&printer, owner ? owner : QApplication::activeWindow());
+        return dlg.exec() == QDialog::Accepted;
+    }
+};
+
+QtCommonDialogHost qtHost;
+CommonDialogHost* current = &qtHost;
+
+} // namespace
+
+CommonDialogHost& commonDialogHost() { return *current; }
+void setCommonDialogHost(CommonDialogHost* host) { current = host ? host : &qtHost; }
+
+std::optional<QString> ShowOpen(const FileDialogRequest& r) {
+    FileDialogRequest o = r;
+    o.kind = FileDialogRequest::Open;
+    return commonDialogHost().fileDialog(o);
+}
+
+std::optional<QString> ShowSave(const FileDialogRequest& r) {
+    FileDialogRequest s = r;
+    s.kind = FileDialogRequest::Save;
+    return commonDialogHost().fileDialog(s);
+}
+
+std::optional<std::int32_t> ShowColor(std::int32_t start, QWidget* owner) {
+    return commonDialogHost().colorDialog(ColorDialogRequest{start, owner});
+}
+
+bool ShowPrinter(QWidget* owner) { return commonDialogHost().printerDialog(owner); }
+
+ScriptedCommonDialogHost::ScriptedCommonDialogHost() : previous_(&commonDialogHost()) { setCommonDialogHost(this); }
+
+ScriptedCommonDialogHost::~ScriptedCommonDialogHost() {
+    if (&commonDialogHost() == this) setCommonDialogHost(previous_);
+}
+
+std::optional<QString> ScriptedCommonDialogHost::fileDialog(const FileDialogRequest& r) {
+    fileRequests.push_back(r);
+    if (files_.empty()) return std::nullopt;
+    auto a = files_.front();
+    files_.pop_front();
+    return a;
+}
+
+std::optional<std::int32_t> ScriptedCommonDialogHost::colorDialog(const ColorDialogRequest& r) {
+    colorRequests.push_back(r);
+    if (colors_.empty()) return std::nullopt;
+    auto a = colors_.front();
+    colors_.pop_front();
+    return a;
+}
+
+bool ScriptedCommonDialogHost::printerDialog(QWidget*) {
+    ++printerRequests;
+    if (printers_.empty()) return false;
+    const bool a = printers_.front();
+    printers_.pop_front();
+    return a;
+}
+
+} // namespace vx

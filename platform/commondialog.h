@@ -1,0 +1,90 @@
+// The common dialogs (open, save, colour, printer) go through one host, as message boxes do:
+// Qt's dialogs in the program, a scripted host in tests that answers from a queue and records
+// every dialog shown. Paths go in and come out in Windows form.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace vx {
+
+// The code of the error a cancelled dialog raises when asked to ("Cancel was selected.").
+constexpr int cdlCancel = 32755;
+
+// Dialog flags that change what a dialog does.
+enum CommonDialogFlags : std::int32_t {
+    cdlOFNOverwritePrompt = 0x2,
+    cdlOFNFileMustExist = 0x1000,
+    cdlOFNExplorer = 0x80000,
+};
+
+struct FileDialogRequest {
+    enum Kind { Open, Save } kind = Open;
+    QString title;
+    QString initDir;  // Windows form
+    QString fileName; // initial file name
+    QString filter;   // "Run File (*.run)|*.run|Text File (*.txt)|*.txt"
+    std::int32_t flags = 0;
+    QWidget* owner = nullptr;
+};
+
+struct ColorDialogRequest {
+    std::int32_t color = 0; // starting colour, red in the low byte
+    QWidget* owner = nullptr;
+};
+
+class CommonDialogHost {
+public:
+    virtual ~CommonDialogHost() = default;
+    // The chosen file in Windows form, or nothing for Cancel.
+    virtual std::optional<QString> fileDialog(const FileDialogRequest& r) = 0;
+    virtual std::optional<std::int32_t> colorDialog(const ColorDialogRequest& r) = 0;
+    // The printer dialog: true for OK.
+    virtual bool printerDialog(QWidget* owner) = 0;
+};
+
+CommonDialogHost& commonDialogHost();
+void setCommonDialogHost(CommonDialogHost* host); // nullptr: Qt's dialogs
+
+// The file dialog as the windows call it.
+std::optional<QString> ShowOpen(const FileDialogRequest& r);
+std::optional<QString> ShowSave(const FileDialogRequest& r);
+std::optional<std::int32_t> ShowColor(std::int32_t start, QWidget* owner = nullptr);
+bool ShowPrinter(QWidget* owner = nullptr);
+
+// For tests: answers from queues (Cancel when a queue is empty) and keeps what was asked.
+class ScriptedCommonDialogHost : public CommonDialogHost {
+public:
+    ScriptedCommonDialogHost();
+    ~ScriptedCommonDialogHost() override;
+    ScriptedCommonDialogHost(const ScriptedCommonDialogHost&) = delete;
+    ScriptedCommonDialogHost& operator=(const ScriptedCommonDialogHost&) = delete;
+
+    std::optional<QString> fileDialog(const FileDialogRequest& r) override;
+    std::optional<std::int32_t> colorDialog(const ColorDialogRequest& r) override;
+    bool printerDialog(QWidget* owner) override;
+
+    void answerFile(std::optional<QString> windowsPath) { files_.push_back(std::move(windowsPath)); }
+    void answerColor(std::optional<std::int32_t> c) { colors_.push_back(c); }
+    void answerPrinter(bool ok) { printers_.push_back(ok); }
+
+    std::vector<FileDialogRequest> fileRequests;
+    std::vector<ColorDialogRequest> colorRequests;
+    int printerRequests = 0;
+
+private:
+    std::deque<std::optional<QString>> files_;
+    std::deque<std::optional<std::int32_t>> colors_;
+    std::deque<bool> printers_;
+    CommonDialogHost* previous_;
+};
+
+// "Run File (*.run)|*.run|All (*.*)|*.*" as Qt's filter list "Run File (*.run);;All (*.*)".
+QStringList QtFilters(const QString& vbFilter);
+
+} // namespace vx

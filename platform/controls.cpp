@@ -1,0 +1,578 @@
+#include "controls.h"
+
+#include "forms.h"
+#include "winpath.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace vx {
+
+// ---- colours, buttons ------------------------------------------------------------------------
+
+QColor VbColor(std::int32_t rgb) {
+    const auto v = static_cast<std::uint32_t>(rgb);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+std::int32_t ToVbColor(const QColor& c) {
+    return static_cast<std::int32_t>(std::uint32_t(c.red()) | (std::uint32_t(c.green()) << 8) |
+                                     (std::uint32_t(c.blue()) << 16));
+}
+
+int VbButtons(Qt::MouseButtons b) {
+    int v = 0;
+    if (b & Qt::LeftButton) v |= vbLeftButton;
+    if (b & Qt::RightButton) v |= vbRightButton;
+    if (b & Qt::MiddleButton) v |= vbMiddleButton;
+    return v;
+}
+
+int VbShift(Qt::KeyboardModifiers m) {
+    int v = 0;
+    if (m & Qt::ShiftModifier) v |= 1;
+    if (m & Qt::ControlModifier) v |= 2;
+    if (m & Qt::AltModifier) v |= 4;
+    return v;
+}
+
+// ---- focus and Validate ----------------------------------------------------------------------
+
+namespace {
+
+bool validating = false; // a Validate handler runs: focus events of others are not events
+bool reverting = false;  // the focus goes back to a box whose Validate cancelled
+QWidget* refusedArrival = nullptr;
+
+// A window being deactivated (a message box, another window) or a menu taking the focus is not
+// a move to another control.
+bool MovesWithinWindow(const QWidget* leaving, const QFocusEvent* e, QWidget*& arriving) {
+    const Qt::FocusReason r = e->reason();
+    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason) return false;
+    arriving = QApplication::focusWidget();
+    return arriving && arriving != leaving && arriving->window() == leaving->window();
+}
+
+// Handles a focus-out of a validating control; true when the focus may go.
+bool LeaveWithValidate(QWidget* leaving, QFocusEvent* e) {
+    if (validating || reverting) return true;
+    QWidget* arriving = nullptr;
+    if (!MovesWithinWindow(leaving, e, arriving)) return true;
+    return RunValidate(leaving, arriving);
+}
+
+bool SuppressGotFocus() { return validating || reverting; }
+
+struct MouseArgs {
+    int button, shift;
+    double x, y;
+};
+
+MouseArgs Args(const QMouseEvent* e, Qt::MouseButtons buttons) {
+    return {VbButtons(buttons), VbShift(e->modifiers()), PixelsToTwipsX(int(e->position().x())),
+            PixelsToTwipsY(int(e->position().y()))};
+}
+
+void FireMove(MouseEvents& m, const QMouseEvent* e) {
+    if (!m.MouseMove) return;
+    const auto a = Args(e, e->buttons());
+    m.MouseMove(a.button, a.shift, a.x, a.y);
+}
+
+void FireDown(MouseEvents& m, const QMouseEvent* e) {
+    if (!m.MouseDown) return;
+    const auto a = Args(e, e->button());
+    m.MouseDown(a.button, a.shift, a.x, a.y);
+}
+
+void FireClick(MouseEvents& m, const QWidget* w, const QMouseEvent* e) {
+    if (m.Click && e->button() == Qt::LeftButton && w->rect().contains(e->position().toPoint())) m.Click();
+}
+
+// The character code of a key as the KeyPress event knows it; -1 for keys that type nothing.
+int KeyAsciiOf(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    default:
+        break;
+    }
+    const QString t = e->text();
+    if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() < 256 && !(e->modifiers() & Qt::ControlModifier))
+        return t[0].unicode();
+    return -1;
+}
+
+// Runs a KeyPress handler over a key event; hands the key (or its replacement) to base, or drops it.
+template <typename Base>
+void FilterKey(QKeyEvent* e, const std::function<void(int&)>& handler, int maxLen, const QLineEdit* edit, Base&& base) {
+    const int code = KeyAsciiOf(e);
+    if (code < 0) {
+        base(e);
+        return;
+    }
+    int k = code;
+    if (handler) handler(k);
+    if (k == 0) {
+        e->accept();
+        return;
+    }
+    // The length limit stops typing only; text set by code may be longer.
+    if (maxLen > 0 && edit && k >= 32 && edit->text().size() - edit->selectedText().size() >= maxLen) {
+        e->accept();
+        return;
+    }
+    if (k == code) {
+        base(e);
+        return;
+    }
+    int key = e->key();
+    if (k == 13) key = Qt::Key_Return;
+    else if (k == 8) key = Qt::Key_Backspace;
+    else if (k >= 32 && k < 128) key = QChar(k).toUpper().unicode();
+    QKeyEvent replaced(e->type(), key, e->modifiers() & ~Qt::ShiftModifier, k >= 32 ? QString(QChar(k)) : QString());
+    base(&replaced);
+    e->setAccepted(replaced.isAccepted());
+}
+
+} // namespace
+
+bool RunValidate(QWidget* leaving, QWidget* arriving) {
+    Control* c = Control::Of(leaving);
+    std::function<void(bool&)>* validate = nullptr;
+    if (auto* t = dynamic_cast<TextBox*>(c)) validate = &t->Validate;
+    if (auto* cb = dynamic_cast<ComboBox*>(c)) validate = &cb->Validate;
+    refusedArrival = nullptr;
+    if (!validate || !*validate) return true;
+    bool cancel = false;
+    validating = true;
+    (*validate)(cancel);
+    validating = false;
+    if (!cancel) return true;
+    refusedArrival = arriving;
+    reverting = true;
+    leaving->setFocus(Qt::OtherFocusReason);
+    reverting = false;
+    return false;
+}
+
+Control* ActiveControl(const QWidget* window) {
+    QWidget* f = QApplication::focusWidget();
+    for (QWidget* w = f; w; w = w->parentWidget()) {
+        if (w->window() != window) return nullptr;
+        if (Control* c = Control::Of(w)) return c;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
+
+void SendTab(QWidget* w) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != w->window()) target = w;
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+}
+
+// ---- Control ---------------------------------------------------------------------------------
+
+void Control::setName(const QString& name, int index) {
+    w_->setObjectName(name);
+    index_ = index;
+    w_->setProperty("vbIndex", index);
+}
+
+Control* Control::Of(const QWidget* w) { return w ? dynamic_cast<Control*>(const_cast<QWidget*>(w)) : nullptr; }
+
+double Control::Left() const { return geomSet_ ? geom_[0] : PixelsToTwipsX(w_->x()); }
+double Control::Top() const { return geomSet_ ? geom_[1] : PixelsToTwipsY(w_->y()); }
+double Control::Width() const { return geomSet_ ? geom_[2] : PixelsToTwipsX(w_->width()); }
+double Control::Height() const { return geomSet_ ? geom_[3] : PixelsToTwipsY(w_->height()); }
+
+void Control::Move(double left, double top, double width, double height) {
+    geom_[0] = left;
+    geom_[1] = top;
+    geom_[2] = std::max(0.0, width);
+    geom_[3] = std::max(0.0, height);
+    geomSet_ = true;
+    // Edges are rounded rather than sizes, so controls that touch in twips touch on screen.
+    const int x0 = TwipsToPixelsX(left), y0 = TwipsToPixelsY(top);
+    const int x1 = TwipsToPixelsX(left + geom_[2]), y1 = TwipsToPixelsY(top + geom_[3]);
+    w_->setGeometry(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void Control::setLeft(double t) { Move(t, Top(), Width(), Height()); }
+void Control::setTop(double t) { Move(Left(), t, Width(), Height()); }
+void Control::setWidth(double t) { Move(Left(), Top(), t, Height()); }
+void Control::setHeight(double t) { Move(Left(), Top(), Width(), t); }
+
+bool Control::Enabled() const { return !w_->testAttribute(Qt::WA_ForceDisabled); }
+
+void Control::setEnabled(bool on) {
+    if (Enabled() != on) w_->setEnabled(on);
+}
+
+void Control::setVisible(bool on) {
+    visible_ = on;
+    w_->setVisible(on);
+}
+
+void Control::setFont(const QString& family, double points, bool bold, bool italic, bool underline, bool strike) {
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStrikeOut(strike);
+    if (w_->font() != f) w_->setFont(f);
+}
+
+void Control::applyBackColor(QPalette::ColorRole role, std::int32_t rgb) {
+    if (back_ && *back_ == rgb) return;
+    back_ = rgb;
+    QPalette p = w_->palette();
+    p.setColor(role, VbColor(rgb));
+    if (role == QPalette::Window) w_->setAutoFillBackground(true);
+    w_->setPalette(p);
+}
+
+// ---- TextBox ---------------------------------------------------------------------------------
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent), Control(this) {
+    setMouseTracking(true);
+    setFrame(true);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (Change) Change();
+    });
+}
+
+void TextBox::setMaxLength(int n) { maxLen_ = std::max(0, n); }
+
+int TextBox::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+int TextBox::SelLength() const { return int(selectedText().size()); }
+void TextBox::setSelStart(int n) { setCursorPosition(std::clamp(n, 0, int(text().size()))); }
+void TextBox::setSelLength(int n) {
+    const int start = SelStart();
+    setSelection(start, std::clamp(n, 0, int(text().size()) - start));
+}
+
+void TextBox::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (SuppressGotFocus() || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (GotFocus) GotFocus();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (!LeaveWithValidate(this, e)) return;
+    if (LostFocus && !SuppressGotFocus() && e->reason() != Qt::ActiveWindowFocusReason &&
+        e->reason() != Qt::PopupFocusReason)
+        LostFocus();
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+    if (e->matches(QKeySequence::Paste) && maxLen_ > 0) {
+        const int room = maxLen_ - int(text().size() - selectedText().size());
+        if (room > 0) insert(QApplication::clipboard()->text().left(room));
+        return;
+    }
+    FilterKey(e, KeyPress, maxLen_, this, [this](QKeyEvent* k) { QLineEdit::keyPressEvent(k); });
+}
+
+void TextBox::mouseMoveEvent(QMouseEvent* e) {
+    QLineEdit::mouseMoveEvent(e);
+    FireMove(*this, e);
+}
+
+void TextBox::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    FireDown(*this, e);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    FireClick(*this, this, e);
+}
+
+void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLineEdit::mouseDoubleClickEvent(e);
+    if (DblClick) DblClick();
+}
+
+// ---- ComboBox --------------------------------------------------------------------------------
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), Control(this) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMouseTracking(true);
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (Change) Change();
+    });
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (ItemClick) ItemClick();
+    });
+}
+
+void ComboBox::setText(const QString& t) { setEditText(t); }
+
+void ComboBox::selectAllText() {
+    if (lineEdit()) lineEdit()->selectAll();
+}
+
+void ComboBox::setBackColor(std::int32_t rgb) {
+    applyBackColor(QPalette::Base, rgb);
+    if (lineEdit()) {
+        QPalette p = lineEdit()->palette();
+        p.setColor(QPalette::Base, VbColor(rgb));
+        lineEdit()->setPalette(p);
+    }
+}
+
+void ComboBox::focusInEvent(QFocusEvent* e) {
+    QComboBox::focusInEvent(e);
+    if (SuppressGotFocus() || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (GotFocus) GotFocus();
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* e) {
+    QComboBox::focusOutEvent(e);
+    LeaveWithValidate(this, e);
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* e) {
+    FilterKey(e, KeyPress, 0, lineEdit(), [this](QKeyEvent* k) { QComboBox::keyPressEvent(k); });
+}
+
+// ---- Label -----------------------------------------------------------------------------------
+
+Label::Label(QWidget* parent, const QString& caption) : QLabel(caption, parent), Control(this) {
+    setTextFormat(Qt::PlainText);
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+}
+
+void Label::setCaption(const QString& c) {
+    if (text() == c) return;
+    setText(c);
+    if (autoSize_) {
+        const QSize s = sizeHint();
+        Move(Left(), Top(), PixelsToTwipsX(s.width()), PixelsToTwipsY(s.height()));
+    }
+}
+
+void Label::setForeColor(std::int32_t rgb) {
+    QPalette p = palette();
+    if (p.color(QPalette::WindowText) == VbColor(rgb)) return;
+    p.setColor(QPalette::WindowText, VbColor(rgb));
+    setPalette(p);
+}
+
+void Label::setAutoSize(bool on) {
+    autoSize_ = on;
+    if (on) {
+        const QSize s = sizeHint();
+        Move(Left(), Top(), PixelsToTwipsX(s.width()), PixelsToTwipsY(s.height()));
+    }
+}
+
+void Label::mouseMoveEvent(QMouseEvent* e) { FireMove(*this, e); }
+void Label::mousePressEvent(QMouseEvent* e) { FireDown(*this, e); }
+void Label::mouseReleaseEvent(QMouseEvent* e) { FireClick(*this, this, e); }
+void Label::mouseDoubleClickEvent(QMouseEvent* e) {
+    FireDown(*this, e);
+    if (DblClick) DblClick();
+}
+
+// ---- Image -----------------------------------------------------------------------------------
+
+Image::Image(QWidget* parent) : QLabel(parent), Control(this) {
+    setMouseTracking(true);
+    setAlignment(Qt::AlignCenter);
+}
+
+void Image::setPicture(const QPixmap& p) {
+    picture_ = p;
+    render();
+}
+
+void Image::setStretch(bool on) {
+    stretch_ = on;
+    render();
+}
+
+void Image::render() {
+    if (picture_.isNull()) {
+        clear();
+        return;
+    }
+    setPixmap(stretch_ && !size().isEmpty() ? picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                            : picture_);
+}
+
+bool Image::LoadPicture(const QString& windowsPath, QString* error) {
+    const QString host = winpath::toHost(windowsPath);
+    if (!QFileInfo(host).isFile()) {
+        if (error) *error = QStringLiteral("File not found");
+        return false;
+    }
+    QImageReader reader(host);
+    reader.setDecideFormatFromContent(true);
+    const QImage img = reader.read();
+    if (img.isNull()) {
+        if (error) *error = QStringLiteral("Invalid picture");
+        return false;
+    }
+    setPicture(QPixmap::fromImage(img));
+    return true;
+}
+
+void Image::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    render();
+}
+
+void Image::mouseMoveEvent(QMouseEvent* e) { FireMove(*this, e); }
+void Image::mousePressEvent(QMouseEvent* e) { FireDown(*this, e); }
+void Image::mouseReleaseEvent(QMouseEvent* e) { FireClick(*this, this, e); }
+
+// ---- Shape, Frame ----------------------------------------------------------------------------
+
+Shape::Shape(QWidget* parent) : QFrame(parent), Control(this) {
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+}
+
+Frame::Frame(QWidget* parent, const QString& caption) : QFrame(parent), Control(this), caption_(caption) {
+    setFrameStyle(QFrame::Box | QFrame::Sunken);
+    setAutoFillBackground(true);
+}
+
+void Frame::paintEvent(QPaintEvent* e) {
+    QFrame::paintEvent(e);
+    if (caption_.isEmpty()) return;
+    QPainter p(this);
+    p.drawText(QPoint(8, fontMetrics().ascent()), caption_);
+}
+
+// ---- CheckBox, CommandButton -----------------------------------------------------------------
+
+CheckBox::CheckBox(QWidget* parent, const QString& caption) : QCheckBox(caption, parent), Control(this) {
+    setMouseTracking(true);
+    connect(this, &QCheckBox::toggled, this, [this] {
+        if (Click) Click();
+    });
+}
+
+void CheckBox::mouseMoveEvent(QMouseEvent* e) {
+    QCheckBox::mouseMoveEvent(e);
+    FireMove(*this, e);
+}
+
+CommandButton::CommandButton(QWidget* parent, const QString& caption) : QPushButton(caption, parent), Control(this) {
+    setMouseTracking(true);
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (Click) Click();
+    });
+}
+
+void CommandButton::setBackColor(std::int32_t rgb) { applyBackColor(QPalette::Button, rgb); }
+
+void CommandButton::mouseMoveEvent(QMouseEvent* e) {
+    QPushButton::mouseMoveEvent(e);
+    FireMove(*this, e);
+}
+
+void CommandButton::mousePressEvent(QMouseEvent* e) {
+    // The focus came here first; when the box that had it refused to let it go, the button is
+    // not pressed.
+    if (refusedArrival == this) {
+        refusedArrival = nullptr;
+        e->accept();
+        return;
+    }
+    QPushButton::mousePressEvent(e);
+}
+
+// ---- Timer, StatusBar, MenuItem --------------------------------------------------------------
+
+Timer::Timer(QObject* parent, int intervalMs) : QTimer(parent) {
+    setInterval(intervalMs);
+    connect(this, &QTimer::timeout, this, [this] {
+        if (Tick) Tick();
+    });
+}
+
+void Timer::setEnabled(bool on) {
+    if (on == isActive()) return;
+    if (on)
+        start();
+    else
+        stop();
+}
+
+StatusBar::StatusBar(QWidget* parent, int panels) : QStatusBar(parent), Control(this) {
+    setSizeGripEnabled(true);
+    for (int i = 0; i < panels; ++i) {
+        auto* l = new QLabel(this);
+        l->setTextFormat(Qt::PlainText);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setMinimumWidth(40);
+        addWidget(l, i == panels - 1 ? 1 : 0);
+        panels_.push_back(l);
+    }
+}
+
+void StatusBar::setPanelText(int i, const QString& t) {
+    QLabel* l = Panel(i);
+    if (l->text() != t) l->setText(t);
+}
+
+void StatusBar::setBarFont(double points, bool bold) {
+    QFont f = font();
+    if (f.pointSizeF() == points && f.bold() == bold) return;
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    QStatusBar::setFont(f);
+    for (QLabel* l : panels_) l->setFont(f);
+}
+
+MenuItem::MenuItem(QAction* a, const QString& name, int index) : a_(a), name_(name), index_(index) {
+    a_->setObjectName(name);
+    QObject::connect(a_, &QAction::triggered, a_, [this] {
+        if (Click) Click();
+    });
+}
+
+QString MenuItem::Caption() const { return a_->text(); }
+void MenuItem::setCaption(const QString& c) {
+    if (a_->text() != c) a_->setText(c);
+}
+bool MenuItem::Enabled() const { return a_->isEnabled(); }
+void MenuItem::setEnabled(bool on) {
+    if (a_->isEnabled() != on) a_->setEnabled(on);
+}
+bool MenuItem::Visible() const { return a_->isVisible(); }
+void MenuItem::setVisible(bool on) {
+    if (a_->isVisible() != on) a_->setVisible(on);
+}
+bool MenuItem::Checked() const { return a_->isChecked(); }
+void MenuItem::setChecked(bool on) {
+    if (on) a_->setCheckable(true);
+    if (a_->isChecked() != on) a_->setChecked(on);
+}
+
+} // namespace vx
