@@ -89,9 +89,10 @@ ScriptedCommonDialogHost::~ScriptedCommonDialogHost() {
 std::optional<QString> ScriptedCommonDialogHost::fileDialog(const FileDialogRequest& r) {
     fileRequests.push_back(r);
     if (files_.empty()) return std::nullopt;
-    auto a = files_.front();
+    const auto [ok, path] = files_.front();
     files_.pop_front();
-    return a;
+    if (!ok) return std::nullopt;
+    return path;
 }
 
 std::optional<std::int32_t> ScriptedCommonDialogHost::colorDialog(const ColorDialogRequest& r) {

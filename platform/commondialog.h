@@ -69,7 +69,8 @@ public:
     std::optional<std::int32_t> colorDialog(const ColorDialogRequest& r) override;
     bool printerDialog(QWidget* owner) override;
 
-    void answerFile(std::optional<QString> windowsPath) { files_.push_back(std::move(windowsPath)); }
+    // A path answers OK with that file; nothing answers Cancel.
+    void answerFile(std::optional<QString> windowsPath) { files_.push_back({windowsPath.has_value(), windowsPath.value_or(QString())}); }
     void answerColor(std::optional<std::int32_t> c) { colors_.push_back(c); }
     void answerPrinter(bool ok) { printers_.push_back(ok); }
 
@@ -78,7 +79,7 @@ public:
     int printerRequests = 0;
 
 private:
-    std::deque<std::optional<QString>> files_;
+    std::deque<std::pair<bool, QString>> files_;
     std::deque<std::optional<std::int32_t>> colors_;
     std::deque<bool> printers_;
     CommonDialogHost* previous_;
