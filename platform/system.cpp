@@ -23,7 +23,9 @@ QString ModuleFileName() {
     return winpath::fromHost(host);
 }
 
-void setModuleFileNameOverride(const QString& windowsPath) { moduleOverride = windowsPath; }
+void setModuleFileNameOverride(const QString& windowsPath) {
+    moduleOverride = windowsPath;
+}
 
 QString AppPath() {
     const QString m = ModuleFileName();
@@ -85,7 +87,9 @@ bool HasPendingInput() {
     return QCoreApplication::instance() != nullptr;
 }
 
-void setPendingInputOverride(int value) { pendingInputOverride = value; }
+void setPendingInputOverride(int value) {
+    pendingInputOverride = value;
+}
 
 void DoEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
