@@ -77,8 +77,9 @@ TEST_P(CodeBoxTest, CodeBoxShowsTheActivityOfThePairsItsCodeActsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, CodeBoxTest,
-                         ::testing::Values(CodeCase{"TH", 0, true}, CodeCase{"MH", 0, true}, CodeCase{"BH", 0, true},
-                                           CodeCase{"3H", 0, true}, CodeCase{"3H", 1, true}, CodeCase{"3H", 2, true},
+                         ::testing::Values(CodeCase{"TH", 0, true}, CodeCase{"MH", 0, true},
+                                           CodeCase{"BH", 0, true}, CodeCase{"3H", 0, true},
+                                           CodeCase{"3H", 1, true}, CodeCase{"3H", 2, true},
                                            CodeCase{"3H", 3, false}, CodeCase{"TH", 1, false},
                                            CodeCase{"15", 0, true}, CodeCase{"15", 1, false},
                                            CodeCase{"ED", 0, false}, CodeCase{"EO", 0, false},
@@ -101,7 +102,8 @@ TEST_P(FlagCaptionTest, TotalTimeLabelShowsTheOverridingFlags) {
     rec(4).HardStop = c.stop;
     at(8, 0, 0);
     tick();
-    EXPECT_EQ(w->lblTotalTime[4]->Caption(), c.caption ? QString::fromLatin1(c.caption) : rec(4).TotalTimeText);
+    EXPECT_EQ(w->lblTotalTime[4]->Caption(),
+              c.caption ? QString::fromLatin1(c.caption) : rec(4).TotalTimeText);
     EXPECT_EQ(w->lblManual[4]->BackColor(), c.manualColor);
     EXPECT_EQ(w->lblInvert[4]->BackColor(), c.invertColor);
     if (c.stop) {
@@ -113,14 +115,13 @@ TEST_P(FlagCaptionTest, TotalTimeLabelShowsTheOverridingFlags) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, FlagCaptionTest,
-    ::testing::Values(FlagCase{false, false, false, nullptr, cManualOFF, cManualOFF},
-                      FlagCase{true, false, false, ">Manual<", cManualON, cManualOFF},
-                      FlagCase{false, true, false, " Invert ", cManualOFF, cManualON},
-                      FlagCase{true, true, false, ">Invr-Man<", cManualON, cManualON},
-                      FlagCase{true, true, true, "> STOP <", cManualOFF, cManualOFF},
-                      FlagCase{false, false, true, "> STOP <", cManualOFF, cManualOFF}));
+INSTANTIATE_TEST_SUITE_P(Flags, FlagCaptionTest,
+                         ::testing::Values(FlagCase{false, false, false, nullptr, cManualOFF, cManualOFF},
+                                           FlagCase{true, false, false, ">Manual<", cManualON, cManualOFF},
+                                           FlagCase{false, true, false, " Invert ", cManualOFF, cManualON},
+                                           FlagCase{true, true, false, ">Invr-Man<", cManualON, cManualON},
+                                           FlagCase{true, true, true, "> STOP <", cManualOFF, cManualOFF},
+                                           FlagCase{false, false, true, "> STOP <", cManualOFF, cManualOFF}));
 
 TEST_F(TickTest, StateMenuShowsRelaysAndInputsInEmulation) {
     ConfigRecord.RunNoBoards = true;
@@ -183,7 +184,8 @@ TEST_F(TickTest, WritesOneStateLinePerMinute) {
     }
     QFile f(winpath::toHost(LogFileNameGet()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("08:05:10"))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("<- 2 - - - - - ->"))) << lines[0].toStdString();
