@@ -7,7 +7,7 @@
 #include "platform/commondialog.h"
 #include "portio/simbus.h"
 #include "scheduler/runfile.h"
-#include "support/testenv.h"
+#include "tests/support/testenv.h"
 #include "windows/frmRelay.h"
 
 #include <QApplication>
@@ -54,8 +54,10 @@ protected:
     void type(TextBox* box, const QString& text) {
         focus(box);
         box->selectAll();
-        if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);
-        else QTest::keyClicks(box, text);
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, text);
     }
 
     // Leaves the focused box with Tab, which runs its Validate.
@@ -79,7 +81,8 @@ protected:
 
     void hover(QWidget* target) {
         const QPointF p(2, 2);
-        QMouseEvent move(QEvent::MouseMove, p, target->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, p, target->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(target, &move);
     }
 

@@ -119,10 +119,10 @@ TEST_F(ControlsTest, CounterButtons) {
         std::int16_t count;
         const char* caption;
     } steps[] = {
-        {Qt::LeftButton, true, 17, "17"},         // counting on shows the count
-        {Qt::LeftButton, false, 17, "Counter"},   // off again
-        {Qt::RightButton, false, 0, "0"},         // clears even while off
-        {Qt::MiddleButton, false, 0, "0"},        // changes nothing
+        {Qt::LeftButton, true, 17, "17"},       // counting on shows the count
+        {Qt::LeftButton, false, 17, "Counter"}, // off again
+        {Qt::RightButton, false, 0, "0"},       // clears even while off
+        {Qt::MiddleButton, false, 0, "0"},      // changes nothing
         {Qt::LeftButton, true, 0, "0"},
     };
     rec(6).InputCount = 17;

@@ -1,6 +1,7 @@
 #include "frmrelay_fixture.h"
 
 #include "platform/msgbox.h"
+#include "platform/vbconv.h"
 
 namespace vx::test {
 namespace {
@@ -21,8 +22,8 @@ using EntryTest = FrmRelayTest;
 
 // What a refused entry leaves: the focus and the whole text in the box, one message, and the
 // record, the changed flag and the restart file as they were.
-void ExpectRefused(const ScriptedMsgBoxHost& boxes, const frmRelay& w, const TextBox* box, const QString& prompt,
-                   bool restartWritten) {
+void ExpectRefused(const ScriptedMsgBoxHost& boxes, const frmRelay& w, const TextBox* box,
+                   const QString& prompt, bool restartWritten) {
     EXPECT_TRUE(box->hasFocus());
     EXPECT_EQ(box->SelStart(), 0);
     EXPECT_EQ(box->SelLength(), box->Text().size());
@@ -61,8 +62,8 @@ TEST_P(CodeEntry, IsUpperCasedCutAndCheckedAgainstTheCodes) {
     // Typing in the code box restarts the cyclic timing, refused or not.
     EXPECT_EQ(rec(2).NextToggleTick, 0u);
     if (c.refused) {
-        ExpectRefused(boxes, *w, w->txtDayHrEvenOdd[2], QStringLiteral("Invalid Even/Odd Entered, please re-enter"),
-                      restartFileWritten());
+        ExpectRefused(boxes, *w, w->txtDayHrEvenOdd[2],
+                      QStringLiteral("Invalid Even/Odd Entered, please re-enter"), restartFileWritten());
         EXPECT_TRUE(rec(2).Invert);
         return;
     }
@@ -78,12 +79,9 @@ TEST_P(CodeEntry, IsUpperCasedCutAndCheckedAgainstTheCodes) {
 }
 
 const CodeCase codeCases[] = {
-    {"LowerCaseTopOfHour", "th", "TH", "TH", false},
-    {"UnknownLetters", "xy", "XY", "EO", true},
-    {"CyclicMinutes", "5", "5", "5", false},
-    {"BlankTypesZero", " ", "0", "0", false},
-    {"DotIsDropped", "3.0", "30", "30", false},
-    {"WeekendCode", "sx", "SX", "SX", false},
+    {"LowerCaseTopOfHour", "th", "TH", "TH", false}, {"UnknownLetters", "xy", "XY", "EO", true},
+    {"CyclicMinutes", "5", "5", "5", false},         {"BlankTypesZero", " ", "0", "0", false},
+    {"DotIsDropped", "3.0", "30", "30", false},      {"WeekendCode", "sx", "SX", "SX", false},
     {"CutToTwo", "odd", "OD", "OD", false},
 };
 INSTANTIATE_TEST_SUITE_P(Codes, CodeEntry, ::testing::ValuesIn(codeCases),
@@ -114,6 +112,17 @@ TEST_F(EntryTest, UnchangedCodeStoresNothingAndWritesNoRestartFile) {
     EXPECT_FALSE(restartFileWritten());
 }
 
+TEST_F(EntryTest, UnchangedCyclicCodeStillClearsAnInvertAndKeepsTheRestartCopyInStep) {
+    // A schedule file can bring an inverted cyclic relay, which the Invert label cannot clear.
+    rec(1).DayHrEvenOdd = QStringLiteral("15");
+    w->txtDayHrEvenOdd[1]->setText(QStringLiteral("15"));
+    rec(1).Invert = true;
+    enter(w->txtDayHrEvenOdd[1], QStringLiteral("15"));
+    EXPECT_FALSE(rec(1).Invert);
+    EXPECT_FALSE(data().FlagScheduleChanged);
+    EXPECT_FALSE(restartCopy().ScheduleRecords[1].Invert);
+}
+
 // ---- days of the week --------------------------------------------------------------------------
 
 struct DaysCase {
@@ -137,8 +146,8 @@ TEST_P(DaysEntry, AcceptsTheDayWordsAndNumbersOnly) {
         EXPECT_EQ(rec(4).DaysOfWeek, QStringLiteral("17"));
         EXPECT_EQ(w->txtDaysOfWeek[4]->Text(), typed);
         EXPECT_EQ(rec(4).NextToggleTick, 555u);
-        ExpectRefused(boxes, *w, w->txtDaysOfWeek[4], QStringLiteral("Invalid Days of Week Entered, please re-enter"),
-                      restartFileWritten());
+        ExpectRefused(boxes, *w, w->txtDaysOfWeek[4],
+                      QStringLiteral("Invalid Days of Week Entered, please re-enter"), restartFileWritten());
         return;
     }
     EXPECT_EQ(boxes.count(), 0u);
@@ -150,7 +159,7 @@ TEST_P(DaysEntry, AcceptsTheDayWordsAndNumbersOnly) {
 }
 
 const DaysCase daysCases[] = {
-    {"All Days", true}, {"ALL", true},       {"Days", true}, {"246", true}, {"8", true},
+    {"All Days", true}, {"ALL", true},       {"Days", true}, {"246", true},  {"8", true},
     {"", true},         {"all days", false}, {"Mon", false}, {"2,4", false},
 };
 INSTANTIATE_TEST_SUITE_P(Days, DaysEntry, ::testing::ValuesIn(daysCases));
@@ -161,7 +170,7 @@ struct TimeCase {
     const char* name;
     const char* start; // stored before, "" for none
     const char* end;
-    bool editStart;    // which box is typed into
+    bool editStart; // which box is typed into
     const char* typed;
     const char* refusal; // "" when the entry is stored
 };
@@ -181,9 +190,10 @@ TEST_P(TimeEntry, IsParsedAndComparedWithItsPartner) {
     const QString refusal = QString::fromLatin1(c.refusal);
     if (!refusal.isEmpty()) {
         EXPECT_EQ(stored, before);
-        ExpectRefused(boxes, *w, box, refusal == QLatin1String("time") ? InvalidTime
-                                      : refusal == QLatin1String("same") ? SameAsOff
-                                                                          : NotEarlier,
+        ExpectRefused(boxes, *w, box,
+                      refusal == QLatin1String("time")   ? InvalidTime
+                      : refusal == QLatin1String("same") ? SameAsOff
+                                                         : NotEarlier,
                       restartFileWritten());
         return;
     }
@@ -374,7 +384,11 @@ TEST_F(EntryTest, TypingAFirstPairTimeRestartsTheCycle) {
         bool start;
         int relay;
         bool resets;
-    } cases[] = {{0, true, 0, true}, {0, false, 0, true}, {1, true, 0, false}, {12, false, 2, true}, {17, true, 2, false}};
+    } cases[] = {{0, true, 0, true},
+                 {0, false, 0, true},
+                 {1, true, 0, false},
+                 {12, false, 2, true},
+                 {17, true, 2, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);
         rec(c.relay).NextToggleTick = 4242;
@@ -382,7 +396,8 @@ TEST_F(EntryTest, TypingAFirstPairTimeRestartsTheCycle) {
         TextBox* box = c.start ? w->txtStartTime[c.slot] : w->txtEndTime[c.slot];
         type(box, QStringLiteral("2"));
         EXPECT_EQ(rec(c.relay).NextToggleTick, c.resets ? 0u : 4242u);
-        EXPECT_EQ(w->lblTotalTime[c.relay]->Caption(), c.resets ? QStringLiteral(" ") : QStringLiteral("01:00:00"));
+        EXPECT_EQ(w->lblTotalTime[c.relay]->Caption(),
+                  c.resets ? QStringLiteral(" ") : QStringLiteral("01:00:00"));
         // "2" is no time: put the stored text back so the focus may go.
         box->setText(QString());
         focus(park);
@@ -424,7 +439,8 @@ TEST_F(EntryTest, BoxesLoadTheirToolTipOnTheFirstPointerPass) {
         QString tip;
     } cases[] = {
         {w->txtDisplayName[0], QStringLiteral("User Defined Relay Name ")},
-        {w->txtDaysOfWeek[0], QStringLiteral("Selected Days of week: 1=Sun,2=Mon,3=Tue,4=Wed,5=Thur,6=Fri,7=Sat ")},
+        {w->txtDaysOfWeek[0],
+         QStringLiteral("Selected Days of week: 1=Sun,2=Mon,3=Tue,4=Wed,5=Thur,6=Fri,7=Sat ")},
         {w->txtDayHrEvenOdd[0],
          QStringLiteral("(E)ven,(O)dd,(D)ay,(H)our,(M)inute,(S)econd, TH, MH, BH, ## Cyclic Minutes")},
         {w->txtEndTime[0], QStringLiteral("End Time")},
@@ -449,8 +465,10 @@ TEST_F(EntryTest, EntryMessagesHandBackTheButtonPressed) {
         QString prompt;
         QString title;
     } cases[] = {
-        {&frmRelay::MsgInvalidDaysOfWeek, QStringLiteral("Invalid Days of Week Entered, please re-enter"), EntryError},
-        {&frmRelay::MsgInvalidEvenOdd, QStringLiteral("Invalid Even/Odd Entered, please re-enter"), EntryError},
+        {&frmRelay::MsgInvalidDaysOfWeek, QStringLiteral("Invalid Days of Week Entered, please re-enter"),
+         EntryError},
+        {&frmRelay::MsgInvalidEvenOdd, QStringLiteral("Invalid Even/Odd Entered, please re-enter"),
+         EntryError},
         {&frmRelay::MsgInvalidTime, InvalidTime, EntryError},
         {&frmRelay::MsgOnTimeNotEarlier, NotEarlier, EntryError},
         {&frmRelay::MsgOnTimeSameAsOff, SameAsOff, EntryError},
