@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -166,7 +167,8 @@ public:
     int MsgAskSaveFile();
     // "Save File?": 2 when the user chose Cancel, 0 otherwise (after saving on Yes).
     std::int16_t frmRelay_FormAskFileSaveCancel(const QString& FilePath, const QString& FileName);
-    void SaveRunFileAs();
+    // false only when a chosen file could not be written.
+    bool SaveRunFileAs();
     void frmRelay_mnuFileExit_Click();
 
     // ---- schedule grid entry ---------------------------------------------------------------
@@ -239,6 +241,9 @@ public:
 
     // The STOP colour of the total-time label (a fixed entry of the string table, not a setting).
     static std::int32_t HardStopColor();
+
+    // Runs when the last window has unloaded; quits the application unless a test replaces it.
+    static std::function<void()> ProgramEnd;
 
 protected:
     void Form_Initialize() override;

@@ -1,105 +1,107 @@
-// The main window shown and active in a fresh prefix, with the timer stopped so that only the
-// test moves things: keys and clicks go through QTest, boxes and dialogs are scripted.
+// A main window under test: a fresh prefix, a test clock, a simulated bus, scripted boxes and
+// dialogs, distinct colours for every setting, and the window created, loaded and shown
+// offscreen.
 #pragma once
 
 #include "app/modRelayStructures.h"
 #include "platform/clock.h"
 #include "platform/commondialog.h"
+#include "platform/system.h"
 #include "portio/simbus.h"
-#include "scheduler/runfile.h"
 #include "tests/support/testenv.h"
 #include "windows/frmRelay.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QMouseEvent>
-#include <QTest>
-#include <memory>
+#include <QPointer>
+#include <gtest/gtest.h>
 
 namespace vx::test {
 
-class FrmRelayTest : public PrefixTest {
+constexpr std::uint16_t TestBase = 0x300;
+constexpr std::uint16_t TestInput = 0x301;
+
+// Colours that differ from each other, so a test sees which one a control got.
+enum TestColor : std::int32_t {
+    cRelayON = 0x00FF00,
+    cRelayOFF = 0x004000,
+    cTimeON = 0x00FFFF,
+    cTimeOFF = 0x808000,
+    cManualON = 0xFF00FF,
+    cManualOFF = 0x400040,
+    cInputON = 0xFFFF00,
+    cInputOFF = 0x404000,
+    cTTimeBkgrnd = 0xE0E0E0,
+    cNameBkgrnd = 0x80FFFF,
+};
+
+inline void ResetTestConfig() {
+    ConfigRecord = ConfigRecordType{};
+    ConfigRecordType& c = ConfigRecord;
+    c.ColorRelayON = cRelayON;
+    c.ColorRelayOFF = cRelayOFF;
+    c.ColorTimeON = cTimeON;
+    c.ColorTimeOFF = cTimeOFF;
+    c.ColorManualON = cManualON;
+    c.ColorManualOFF = cManualOFF;
+    c.ColorInputON = cInputON;
+    c.ColorInputOFF = cInputOFF;
+    c.ColorTTimeBkgrnd = cTTimeBkgrnd;
+    c.ColorNameBkgrnd = cNameBkgrnd;
+    for (int i = 0; i < 8; ++i)
+        c.ColorRelayGroup[static_cast<std::size_t>(i)] = 0x101010 * (i + 1);
+    BoardRecord& b = c.Boards[0];
+    b.ChipSetType = QStringLiteral("PIO-24");
+    b.BaseAddress = static_cast<std::int16_t>(TestBase);
+    b.InputAddress = static_cast<std::int16_t>(TestInput);
+    for (int r = 0; r < 8; ++r)
+        b.RelayName[static_cast<std::size_t>(r)] = QStringLiteral("Relay %1").arg(r + 1);
+}
+
+class RelayWindowTest : public PrefixTest {
 protected:
-    FrmRelayTest() {
-        ConfigRecord = ConfigRecordType{};
+    void SetUp() override {
+        saved = ConfigRecord;
+        ResetTestConfig();
         bus.install();
-        w = std::make_unique<frmRelay>();
-        w->Show();
-        // The tick would evaluate and redraw between the test's steps.
-        w->data.FlagTimerAllowed = false;
-        w->tmrCheckTime->setEnabled(false);
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        // The focus waits in a box whose text is its stored value, so leaving it commits nothing.
-        park = w->txtDisplayName[RelaySlotCount - 1];
-        park->setText(w->data.ScheduleRecords[RelaySlotCount - 1].DisplayName);
-        focus(park);
-        QFile::remove(restartHostPath());
-        boxes.clear();
+        sys::setPendingInputOverride(0);
+        frmRelay::ProgramEnd = [this] { ++programEnds; };
     }
-    ~FrmRelayTest() override {
-        w.reset();
-        ConfigRecord = ConfigRecordType{};
+    void TearDown() override {
+        if (w) {
+            w->data.FlagScheduleChanged = false;
+            w->Unload(vbFormCode);
+            delete w.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        frmRelay::ProgramEnd = [] { QCoreApplication::quit(); };
+        sys::setPendingInputOverride(-1);
+        sys::setModuleFileNameOverride(QString());
+        ConfigRecord = saved;
     }
 
-    RelayData& data() { return w->data; }
-    ScheduleRecord& rec(int r) { return w->data.ScheduleRecords[r]; }
-
-    void focus(TextBox* box) {
-        box->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
-
-    // Gives the box the focus and types over its whole text (the box selects it on focus).
-    void type(TextBox* box, const QString& text) {
-        focus(box);
-        box->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(box, Qt::Key_Backspace);
+    // Creates, loads and shows the window (the timer is stopped again: tests tick by hand).
+    frmRelay& open(bool show = true) {
+        w = new frmRelay();
+        if (show)
+            w->Show();
         else
-            QTest::keyClicks(box, text);
+            w->LoadForm();
+        QCoreApplication::processEvents();
+        w->tmrCheckTime->setEnabled(false);
+        return *w;
     }
 
-    // Leaves the focused box with Tab, which runs its Validate.
-    void leave(TextBox* box) {
-        QTest::keyClick(box, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
+    void tick() { w->tmrCheckTime_Timer(); }
 
-    void enter(TextBox* box, const QString& text) {
-        type(box, text);
-        leave(box);
-    }
+    ScheduleRecord& rec(int r) { return w->data.ScheduleRecords[static_cast<std::size_t>(r)]; }
 
-    // Stores a pair and shows it, as loading a schedule would.
-    void putPair(int slot, const QString& start, const QString& end) {
-        data().StartTime[slot] = start;
-        data().EndTime[slot] = end;
-        w->txtStartTime[slot]->setText(start);
-        w->txtEndTime[slot]->setText(end);
-    }
-
-    void hover(QWidget* target) {
-        const QPointF p(2, 2);
-        QMouseEvent move(QEvent::MouseMove, p, target->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-    }
-
-    QString restartHostPath() const { return prefix.driveC(QStringLiteral("VXRestart.run")); }
-    bool restartFileWritten() const { return QFile::exists(restartHostPath()); }
-    // What a crash restart would bring back.
-    RelayData restartCopy() const {
-        RelayData back;
-        EXPECT_EQ(RunFileRead(back, RestartFileFolder, RestartFileName, false), RunFileOk);
-        return back;
-    }
-
-    TestClock clock;
+    ConfigRecordType saved;
+    TestClock clock{QDateTime(QDate(2001, 6, 28), QTime(8, 0, 0))};
     vorlixio::SimulatedBus bus;
     ScriptedCommonDialogHost dialogs;
-    std::unique_ptr<frmRelay> w;
-    TextBox* park = nullptr;
+    QPointer<frmRelay> w;
+    int programEnds = 0;
 };
 
 } // namespace vx::test

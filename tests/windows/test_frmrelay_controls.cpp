@@ -1,4 +1,4 @@
-#include "frmrelay_fixture.h"
+#include "frmrelay_entry_fixture.h"
 
 #include "platform/system.h"
 
@@ -162,7 +162,7 @@ TEST_F(ControlsTest, IconDialogStartsAtTheFirstRelayIconAndCancelChangesNothing)
     EXPECT_EQ(r.title, QStringLiteral("Select Icon"));
     EXPECT_EQ(r.filter, IconFilter);
     EXPECT_EQ(r.flags, 0x80000);
-    EXPECT_EQ(r.owner, w.get());
+    EXPECT_EQ(r.owner, w.data());
 
     EXPECT_EQ(rec(0).IconPath, QString());
     EXPECT_EQ(w->imgIDIcon[0]->Picture().cacheKey(), picture);
@@ -258,6 +258,27 @@ TEST_F(ControlsTest, PointerLoadsEachToolTipOnce) {
     w->lblCounter[3]->setToolTipText(QStringLiteral("kept"));
     hover(w->lblCounter[3]);
     EXPECT_EQ(w->lblCounter[3]->ToolTipText(), QStringLiteral("kept"));
+}
+
+TEST_F(ControlsTest, PointerOverALabelShowsItsCaptionAsHintTheImagesShowNone) {
+    w->lblCounter[4]->setCaption(QStringLiteral("12"));
+    struct {
+        QWidget* target;
+        QString hint;
+    } cases[] = {
+        {w->lblManual[4], QStringLiteral("> Manual <")},
+        {w->lblInvert[4], QStringLiteral("> Invert <")},
+        {w->lblTotalTime[4], QStringLiteral("> 00:00:00 <")},
+        {w->lblCounter[4], QStringLiteral("> 12 <")},
+        {w->imgHardStop[4], QStringLiteral("")},
+        {w->imgIDIcon[4], QStringLiteral("")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target->objectName().toStdString());
+        w->StatusBar1->setPanelText(5, QString());
+        hover(c.target);
+        EXPECT_EQ(w->StatusBar1->PanelText(5), c.hint);
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "frmrelay_fixture.h"
+#include "frmrelay_entry_fixture.h"
 
 #include "platform/msgbox.h"
 #include "platform/vbconv.h"
@@ -431,6 +431,31 @@ TEST_F(EntryTest, FocusSelectsTheWholeText) {
     EXPECT_EQ(w->txtDaysOfWeek[6]->SelLength(), 3);
 }
 
+// ---- status-bar hint -------------------------------------------------------------------------
+
+TEST_F(EntryTest, TypingShowsTheBoxTextAsHint) {
+    type(w->txtDisplayName[3], QStringLiteral("Pump"));
+    EXPECT_EQ(w->StatusBar1->PanelText(5), QStringLiteral("> Pump <"));
+    type(w->txtStartTime[3], QStringLiteral("7:1"));
+    EXPECT_EQ(w->StatusBar1->PanelText(5), QStringLiteral("> 7:1 <"));
+    w->txtStartTime[3]->setText(QString());
+    focus(park);
+
+    // Text set while another kind of box has the focus shows no hint, except in the code box.
+    w->StatusBar1->setPanelText(5, QString());
+    w->txtDaysOfWeek[1]->setText(QStringLiteral("135"));
+    w->txtEndTime[1]->setText(QStringLiteral("10:00"));
+    EXPECT_EQ(w->StatusBar1->PanelText(5), QString());
+    w->txtDayHrEvenOdd[1]->setText(QStringLiteral("OD"));
+    EXPECT_EQ(w->StatusBar1->PanelText(5), QStringLiteral("> OD <"));
+}
+
+TEST_F(EntryTest, PointerOverABoxShowsItsTextAsHint) {
+    w->txtDaysOfWeek[2]->setText(QStringLiteral("All"));
+    hover(w->txtDaysOfWeek[2]);
+    EXPECT_EQ(w->StatusBar1->PanelText(5), QStringLiteral("> All <"));
+}
+
 // ---- tool tips of the boxes --------------------------------------------------------------------
 
 TEST_F(EntryTest, BoxesLoadTheirToolTipOnTheFirstPointerPass) {
@@ -480,13 +505,13 @@ TEST_F(EntryTest, EntryMessagesHandBackTheButtonPressed) {
         boxes.clear();
         boxes.answer(vbOK);
         int response = 0;
-        (w.get()->*c.msg)(response);
+        (w.data()->*c.msg)(response);
         EXPECT_EQ(response, vbOK);
         ASSERT_EQ(boxes.count(), 1u);
         EXPECT_EQ(boxes.last().prompt, c.prompt);
         EXPECT_EQ(boxes.last().title, c.title);
         EXPECT_EQ(boxes.last().flags, vbOKOnly + vbExclamation);
-        EXPECT_EQ(boxes.last().owner, w.get());
+        EXPECT_EQ(boxes.last().owner, w.data());
     }
 }
 
