@@ -25,7 +25,7 @@ constexpr double kColumnLeft = 1560, kColumnStep = 1290;
 constexpr double kComboWidth = 1200, kComboHeight = 315;
 constexpr double kComboTop[5] = {375, 735, 1095, 1455, 1815};
 constexpr double kNameTop = 2220, kNameStep = 375, kNameWidth = 1050, kNameHeight = 315;
-constexpr double kLogTop = 5265, kResetTop = 5625, kCheckWidth = 870, kCheckHeight = 285;
+constexpr double kLogTop = 5265, kResetTop = 5625, kCheckWidth = 750, kCheckHeight = 285;
 constexpr double kLabelLeft = 60, kLabelWidth = 1440, kLabelHeight = 255;
 constexpr double kLogRowTop = 6030;
 constexpr double kRightLeft = 6825;
@@ -103,6 +103,12 @@ void FillList(ComboBox* c, const QStringList& items) {
     c->blockSignals(blocked);
 }
 
+// Sets a combo box's text from code with its start in view: a type name is wider than its box.
+void SetComboText(ComboBox* c, const QString& t) {
+    c->setText(t);
+    if (c->lineEdit()) c->lineEdit()->setCursorPosition(0);
+}
+
 } // namespace
 
 std::optional<std::int16_t> ParseHexPort(const QString& text) {
@@ -160,7 +166,10 @@ std::int32_t& StatusColorField(int k) {
 frmConfigEditorBase::frmConfigEditorBase(const QString& name, double clientWidth, double clientHeight)
     : Form(name) {
     setWindowTitle(QStringLiteral("Configure"));
+    // The editor is laid out for an 8-point sans serif of the MS Sans Serif width.
     QFont f = client()->font();
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                   QStringLiteral("Nimbus Sans")});
     f.setPointSizeF(8);
     client()->setFont(f);
     BuildMenus();
@@ -326,8 +335,13 @@ void frmConfigEditorBase::BuildBoardControls(double overlapTop) {
     }
     chkWarnOverlapTime = new CheckBox(c, QStringLiteral("Warn Overlapping Time"));
     chkWarnOverlapTime->setName(QStringLiteral("chkWarnOverlapTime"));
-    chkWarnOverlapTime->Move(ColumnLeft(3) + kCheckWidth + 45, overlapTop,
-                             8115 - 60 - (ColumnLeft(3) + kCheckWidth + 45), kCheckHeight);
+    // Its caption is wider than the room beside board 4: a narrow face of the same height fits.
+    QFont narrow = c->font();
+    narrow.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
+                        QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")});
+    chkWarnOverlapTime->QWidget::setFont(narrow);
+    const double overlapLeft = ColumnLeft(3) + kCheckWidth + 30;
+    chkWarnOverlapTime->Move(overlapLeft, overlapTop, 8115 - 15 - overlapLeft, kCheckHeight);
 
     txtLogFilePath = new TextBox(c);
     txtLogFilePath->setName(QStringLiteral("txtLogFilePath"));
@@ -636,7 +650,7 @@ void frmConfigEditorBase::ConfigRecordToForm() {
     if (HasBoards()) {
         for (int b = 0; b <= HighestBoardIndex; ++b) {
             const BoardRecord& br = c.Boards[b];
-            cmbChipSetType[b]->setText(br.ChipSetType);
+            SetComboText(cmbChipSetType[b], br.ChipSetType);
             for (int f = PortBase; f <= PortConfig; ++f)
                 PortCombo(static_cast<PortField>(f), b)
                     ->setText(HexPortText(PortRef(static_cast<PortField>(f), b)));
@@ -702,7 +716,7 @@ void frmConfigEditorBase::ConfigFormToRecord() {
 void frmConfigEditorBase::ConfigDefaultAddresses(int first) {
     if (!HasBoards()) return;
     for (int b = std::max(0, first); b <= HighestBoardIndex; ++b) {
-        cmbChipSetType[b]->setText(DefaultElement(500, b));
+        SetComboText(cmbChipSetType[b], DefaultElement(500, b));
         for (int f = PortBase; f <= PortConfig; ++f)
             PortCombo(static_cast<PortField>(f), b)->setText(DefaultElement(501 + f, b));
     }
