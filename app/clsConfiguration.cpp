@@ -29,15 +29,21 @@ template <typename T> T convert(const QString& text) {
     return static_cast<T>(r);
 }
 
-QString ReadWarn(const QString& name) { return RegistryGetValueWarn(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, name); }
+QString ReadWarn(const QString& name) {
+    return RegistryGetValueWarn(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, name);
+}
 
-QString ReadQuiet(const QString& name) { return RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, name); }
+QString ReadQuiet(const QString& name) {
+    return RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, name);
+}
 
 void Write(const QString& name, const QString& value) {
     RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyWrite, QStringLiteral("String"), name, value);
 }
 
-QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+QString Flag(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 // 0 clears, 1 sets, any other number leaves the flag; a text that is no number throws.
 void LoadFlag(const QString& text, bool& flag) {
@@ -65,8 +71,8 @@ public:
         } catch (const std::exception& e) {
             if (reported_) return;
             reported_ = true;
-            MsgBox(QString::fromStdString(e.what()) + vbCrLf + QStringLiteral("Configuration Load Errors") + vbCrLf +
-                       vbCrLf + QStringLiteral("Correct the Problem or ") + vbCrLf + vbCrLf +
+            MsgBox(QString::fromStdString(e.what()) + vbCrLf + QStringLiteral("Configuration Load Errors") +
+                       vbCrLf + vbCrLf + QStringLiteral("Correct the Problem or ") + vbCrLf + vbCrLf +
                        QStringLiteral("ReEnter Board Values, ('File, Configuration)") + vbCrLf +
                        QStringLiteral("Then 'Save', to correct"),
                    vbExclamation + vbOKOnly, QStringLiteral("Load Configuration Error "));
@@ -79,22 +85,34 @@ private:
 
 } // namespace
 
-std::int16_t ConvertToInt16(const QString& text) { return convert<std::int16_t>(text); }
+std::int16_t ConvertToInt16(const QString& text) {
+    return convert<std::int16_t>(text);
+}
 
-std::int32_t ConvertToInt32(const QString& text) { return convert<std::int32_t>(text); }
+std::int32_t ConvertToInt32(const QString& text) {
+    return convert<std::int32_t>(text);
+}
 
-QString clsConfiguration::ConfigurationLoadInstallPath() { return ReadQuiet(QStringLiteral("InstallPath")); }
+QString clsConfiguration::ConfigurationLoadInstallPath() {
+    return ReadQuiet(QStringLiteral("InstallPath"));
+}
 
-QString clsConfiguration::ConfigurationLoadInstallName() { return ReadQuiet(QStringLiteral("InstallName")); }
+QString clsConfiguration::ConfigurationLoadInstallName() {
+    return ReadQuiet(QStringLiteral("InstallName"));
+}
 
-QString clsConfiguration::ConfigurationLoadVersionFromReg() { return ReadQuiet(QStringLiteral("ConfigVersion")); }
+QString clsConfiguration::ConfigurationLoadVersionFromReg() {
+    return ReadQuiet(QStringLiteral("ConfigVersion"));
+}
 
 std::int16_t clsConfiguration::ConfigurationDeleteFromReg() {
     RegistryDeleteKey(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead);
     return 0;
 }
 
-void clsConfiguration::ConfigurationDeleteLastPos() { RegistryDeleteKey(HKEY_LOCAL_MACHINE_ROOT, StartupKeyRead); }
+void clsConfiguration::ConfigurationDeleteLastPos() {
+    RegistryDeleteKey(HKEY_LOCAL_MACHINE_ROOT, StartupKeyRead);
+}
 
 void clsConfiguration::ConfigurationFlagLoggingLoad(bool& FlagLoggingOn) {
     LoadFlag(ReadWarn(QStringLiteral("LoggingOnOff")), FlagLoggingOn);
@@ -120,9 +138,13 @@ void clsConfiguration::ConfigurationFlagRunNoBoardsSave(bool FlagRunNoBoards) {
     Write(QStringLiteral("RunNoBoards"), Flag(FlagRunNoBoards));
 }
 
-void clsConfiguration::ConfigurationLogFileNameSave() { Write(QStringLiteral("LogFileName"), ConfigRecord.LogFileName); }
+void clsConfiguration::ConfigurationLogFileNameSave() {
+    Write(QStringLiteral("LogFileName"), ConfigRecord.LogFileName);
+}
 
-void clsConfiguration::ConfigurationLogFilePathSave() { Write(QStringLiteral("LogFilePath"), ConfigRecord.LogFilePath); }
+void clsConfiguration::ConfigurationLogFilePathSave() {
+    Write(QStringLiteral("LogFilePath"), ConfigRecord.LogFilePath);
+}
 
 void clsConfiguration::ConfigurationDataFileNameSave() {
     Write(QStringLiteral("DataFileName"), ConfigRecord.DataFileName);
@@ -157,26 +179,28 @@ void clsConfiguration::ConfigurationLoadFromReg() {
     step([&] { LoadFlag(ReadWarn(QStringLiteral("WarnOverLapTime")), c.WarnOverLapTime); });
 
     const std::pair<const char*, std::int32_t*> colours[] = {
-        {"ColorRelayON", &c.ColorRelayON},       {"ColorRelayOFF", &c.ColorRelayOFF},
-        {"ColorTimeON", &c.ColorTimeON},         {"ColorTimeOFF", &c.ColorTimeOFF},
-        {"ColorManualON", &c.ColorManualON},     {"ColorManualOFF", &c.ColorManualOFF},
-        {"ColorInputON", &c.ColorInputON},       {"ColorInputOFF", &c.ColorInputOFF},
+        {"ColorRelayON", &c.ColorRelayON},         {"ColorRelayOFF", &c.ColorRelayOFF},
+        {"ColorTimeON", &c.ColorTimeON},           {"ColorTimeOFF", &c.ColorTimeOFF},
+        {"ColorManualON", &c.ColorManualON},       {"ColorManualOFF", &c.ColorManualOFF},
+        {"ColorInputON", &c.ColorInputON},         {"ColorInputOFF", &c.ColorInputOFF},
         {"ColorTTimeBkgrnd", &c.ColorTTimeBkgrnd}, {"ColorNameBkgrnd", &c.ColorNameBkgrnd}};
     for (const auto& [name, field] : colours)
         step([&] { *field = ConvertToInt32(ReadWarn(QString::fromLatin1(name))); });
 
     // A negative digit (a damaged version text) reads nothing rather than running off the record.
     for (int i = 0; i <= relayDigit && i < int(c.ColorRelayGroup.size()); ++i)
-        step([&] { c.ColorRelayGroup[i] = ConvertToInt32(ReadWarn(QStringLiteral("ColorRelayGroup%1").arg(i + 1))); });
+        step([&] {
+            c.ColorRelayGroup[i] = ConvertToInt32(ReadWarn(QStringLiteral("ColorRelayGroup%1").arg(i + 1)));
+        });
 
     for (int b = 0; b <= boardDigit; ++b) {
         BoardRecord& br = c.Boards[b];
         const QString n = QString::number(b + 1);
         step([&] { br.ChipSetType = ReadWarn(QStringLiteral("ChipSetType") + n); });
         const std::pair<const char*, std::int16_t*> ports[] = {
-            {"BaseAddress", &br.BaseAddress},         {"InputAddress", &br.InputAddress},
-            {"CntlAddress", &br.CntlAddress},         {"PortConfigValue", &br.PortConfigValue},
-            {"LogBoard", &br.LogBoard},               {"ResetOnExit", &br.ResetOnExit}};
+            {"BaseAddress", &br.BaseAddress}, {"InputAddress", &br.InputAddress},
+            {"CntlAddress", &br.CntlAddress}, {"PortConfigValue", &br.PortConfigValue},
+            {"LogBoard", &br.LogBoard},       {"ResetOnExit", &br.ResetOnExit}};
         for (const auto& [stem, field] : ports)
             step([&] { *field = ConvertToInt16(ReadWarn(QString::fromLatin1(stem) + n)); });
         for (int r = 0; r < RelaysPerBoard; ++r)
@@ -204,12 +228,13 @@ std::int16_t clsConfiguration::ConfigurationSaveToReg() {
     Write(QStringLiteral("WarnOverLapTime"), Flag(c.WarnOverLapTime));
 
     const std::pair<const char*, std::int32_t> colours[] = {
-        {"ColorRelayON", c.ColorRelayON},       {"ColorRelayOFF", c.ColorRelayOFF},
-        {"ColorTimeON", c.ColorTimeON},         {"ColorTimeOFF", c.ColorTimeOFF},
-        {"ColorManualON", c.ColorManualON},     {"ColorManualOFF", c.ColorManualOFF},
-        {"ColorInputON", c.ColorInputON},       {"ColorInputOFF", c.ColorInputOFF},
+        {"ColorRelayON", c.ColorRelayON},         {"ColorRelayOFF", c.ColorRelayOFF},
+        {"ColorTimeON", c.ColorTimeON},           {"ColorTimeOFF", c.ColorTimeOFF},
+        {"ColorManualON", c.ColorManualON},       {"ColorManualOFF", c.ColorManualOFF},
+        {"ColorInputON", c.ColorInputON},         {"ColorInputOFF", c.ColorInputOFF},
         {"ColorTTimeBkgrnd", c.ColorTTimeBkgrnd}, {"ColorNameBkgrnd", c.ColorNameBkgrnd}};
-    for (const auto& [name, value] : colours) Write(QString::fromLatin1(name), QString::number(value));
+    for (const auto& [name, value] : colours)
+        Write(QString::fromLatin1(name), QString::number(value));
     for (int i = 0; i < int(c.ColorRelayGroup.size()); ++i)
         Write(QStringLiteral("ColorRelayGroup%1").arg(i + 1), QString::number(c.ColorRelayGroup[i]));
 
@@ -219,10 +244,11 @@ std::int16_t clsConfiguration::ConfigurationSaveToReg() {
         if (br.ChipSetType.isEmpty()) br.ChipSetType = QStringLiteral(" ");
         Write(QStringLiteral("ChipSetType") + n, br.ChipSetType);
         const std::pair<const char*, std::int16_t> ports[] = {
-            {"BaseAddress", br.BaseAddress},         {"InputAddress", br.InputAddress},
-            {"CntlAddress", br.CntlAddress},         {"PortConfigValue", br.PortConfigValue},
-            {"LogBoard", br.LogBoard},               {"ResetOnExit", br.ResetOnExit}};
-        for (const auto& [stem, value] : ports) Write(QString::fromLatin1(stem) + n, QString::number(value));
+            {"BaseAddress", br.BaseAddress}, {"InputAddress", br.InputAddress},
+            {"CntlAddress", br.CntlAddress}, {"PortConfigValue", br.PortConfigValue},
+            {"LogBoard", br.LogBoard},       {"ResetOnExit", br.ResetOnExit}};
+        for (const auto& [stem, value] : ports)
+            Write(QString::fromLatin1(stem) + n, QString::number(value));
         for (int r = 0; r < RelaysPerBoard; ++r) {
             if (br.RelayName[r].isEmpty()) br.RelayName[r] = QStringLiteral(" ");
             Write(QStringLiteral("Brd%1RNam%2").arg(b + 1).arg(r + 1), br.RelayName[r]);

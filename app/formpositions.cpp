@@ -15,7 +15,9 @@ namespace {
 const QString kApp = QStringLiteral("SOFTWARE\\Vorlix");
 const QString kSection = QStringLiteral("Startup");
 
-bool MinimizedOrMaximized(const Form& f) { return f.WindowState() == vbMinimized || f.WindowState() == vbMaximized; }
+bool MinimizedOrMaximized(const Form& f) {
+    return f.WindowState() == vbMinimized || f.WindowState() == vbMaximized;
+}
 
 // C: centred from the window's present size.
 QString Centred(const Form& f) {
@@ -43,7 +45,9 @@ void FormPositionSave(Form& form) {
     clsFormCoOrdsRelay().SetFormCurrPosition(form);
 }
 
-void FormPositionRestore(Form& form) { clsFormCoOrdsRelay().GetFormPriorPosition(form); }
+void FormPositionRestore(Form& form) {
+    clsFormCoOrdsRelay().GetFormPriorPosition(form);
+}
 
 QString clsFormCoOrdsRelay::GetFormPriorPosition(Form& infrm) {
     const QString name = infrm.Name();
@@ -69,28 +73,32 @@ QString clsFormCoOrdsRelay::GetFormPriorPosition(Form& infrm) {
         MsgBox(QStringLiteral("Prior Position Not Set"), vbOKOnly, QStringLiteral("Unsupported Form"));
         return QString();
     }
-    clsFormCoOrdsGeneral().FormCoOrdsGeneral(infrm, QStringLiteral("Get"), HKEY_LOCAL_MACHINE_ROOT, kApp, kSection, def);
+    clsFormCoOrdsGeneral().FormCoOrdsGeneral(infrm, QStringLiteral("Get"), HKEY_LOCAL_MACHINE_ROOT, kApp,
+                                             kSection, def);
     return QString();
 }
 
 QString clsFormCoOrdsRelay::SetFormCurrPosition(Form& infrm) {
     if (MinimizedOrMaximized(infrm)) return QString();
-    clsFormCoOrdsGeneral().FormCoOrdsGeneral(infrm, QStringLiteral("Set"), HKEY_LOCAL_MACHINE_ROOT, kApp, kSection, QString());
+    clsFormCoOrdsGeneral().FormCoOrdsGeneral(infrm, QStringLiteral("Set"), HKEY_LOCAL_MACHINE_ROOT, kApp,
+                                             kSection, QString());
     return QString();
 }
 
-QString clsFormCoOrdsGeneral::FormCoOrdsGeneral(Form& frmWork, QString strMode, std::uint32_t lngKey, QString strApp,
-                                                QString strSection, QString strDefault) {
+QString clsFormCoOrdsGeneral::FormCoOrdsGeneral(Form& frmWork, QString strMode, std::uint32_t lngKey,
+                                                QString strApp, QString strSection, QString strDefault) {
     if (MinimizedOrMaximized(frmWork)) return QString();
     strMode = strMode.toUpper();
     if (strApp.isEmpty()) strApp = sys::AppEXEName();
     if (strSection.isEmpty()) strSection = QStringLiteral("Startup");
 
     if (strMode != QLatin1String("GET")) {
-        const QString text = SingleText(frmWork.Left()) + QLatin1Char(',') + SingleText(frmWork.Top()) + QLatin1Char(',') +
-                             SingleText(frmWork.Width()) + QLatin1Char(',') + SingleText(frmWork.Height());
-        RegistrySetValue(lngKey, QStringLiteral("\\") + strApp + QStringLiteral("\\") + strSection + QStringLiteral("\\"),
-                         QStringLiteral("String"), frmWork.Name(), text);
+        const QString text = SingleText(frmWork.Left()) + QLatin1Char(',') + SingleText(frmWork.Top()) +
+                             QLatin1Char(',') + SingleText(frmWork.Width()) + QLatin1Char(',') +
+                             SingleText(frmWork.Height());
+        RegistrySetValue(
+            lngKey, QStringLiteral("\\") + strApp + QStringLiteral("\\") + strSection + QStringLiteral("\\"),
+            QStringLiteral("String"), frmWork.Name(), text);
         return QString();
     }
 

@@ -23,8 +23,8 @@ public:
 // Reads or writes one window's value under any key.
 class clsFormCoOrdsGeneral {
 public:
-    QString FormCoOrdsGeneral(Form& frmWork, QString strMode, std::uint32_t lngKey, QString strApp, QString strSection,
-                              QString strDefault);
+    QString FormCoOrdsGeneral(Form& frmWork, QString strMode, std::uint32_t lngKey, QString strApp,
+                              QString strSection, QString strDefault);
 };
 
 // A number as the system writes a single-precision value into text ("1200", "4567.5").

@@ -13,7 +13,9 @@ using namespace vx::reg;
 
 namespace {
 
-void Tell(const QString& text) { MsgBox(text, vbOKOnly, AppTitle()); }
+void Tell(const QString& text) {
+    MsgBox(text, vbOKOnly, AppTitle());
+}
 
 QString CouldNotRead(const QString& valueName) {
     return QStringLiteral("Could not read Key") + vbCrLf + QStringLiteral("key=") + valueName;
@@ -42,7 +44,8 @@ QString ReadTyped(HKEY key, const QString& valueName, std::uint32_t type, std::u
             return QString();
         }
         const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
-        const auto v = static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24));
+        const auto v =
+            static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24));
         return StrNum(v);
     }
     ok = false;
@@ -102,8 +105,8 @@ QString RegistryGetValueWarn(std::uint32_t root, const QString& keyPath, const Q
     return text;
 }
 
-void RegistrySetValue(std::uint32_t root, const QString& keyPath, const QString& type, const QString& valueName,
-                      const QString& value) {
+void RegistrySetValue(std::uint32_t root, const QString& keyPath, const QString& type,
+                      const QString& valueName, const QString& value) {
     if (value.isEmpty()) {
         Tell(QStringLiteral("Bad input to creat value") + vbCrLf + QStringLiteral("Value =  ") + value);
         return;
@@ -125,7 +128,8 @@ void RegistrySetValue(std::uint32_t root, const QString& keyPath, const QString&
         } else {
             const auto v = static_cast<std::uint32_t>(static_cast<std::int32_t>(n));
             QByteArray data(4, '\0');
-            for (int b = 0; b < 4; ++b) data[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
+            for (int b = 0; b < 4; ++b)
+                data[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
             rc = RegSetValueEx(key, valueName, REG_DWORD, data);
         }
     } else {

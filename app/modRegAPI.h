@@ -19,7 +19,7 @@ void RegistryDeleteValue(std::uint32_t root, const QString& keyPath, const QStri
 QString RegistryGetValue(std::uint32_t root, const QString& keyPath, const QString& valueName);
 QString RegistryGetValueWarn(std::uint32_t root, const QString& keyPath, const QString& valueName);
 // type is "String" (REG_SZ) or "Number" (REG_DWORD).
-void RegistrySetValue(std::uint32_t root, const QString& keyPath, const QString& type, const QString& valueName,
-                      const QString& value);
+void RegistrySetValue(std::uint32_t root, const QString& keyPath, const QString& type,
+                      const QString& valueName, const QString& value);
 
 } // namespace vx

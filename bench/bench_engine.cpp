@@ -49,7 +49,8 @@ void Tick(RelayData& d) {
         BoardReadInputs(d, BoardBaseAddressGet(b), BoardInputAddressGet(b), BoardCntlAddressGet(b),
                         BoardPortConfigGet(b), b, 0, inputs[b]);
     }
-    for (int r = 0; r < RelaySlotCount; ++r) d.ScheduleRecords[r].ReadBackState = (outputs[0] >> r) & 1;
+    for (int r = 0; r < RelaySlotCount; ++r)
+        d.ScheduleRecords[r].ReadBackState = (outputs[0] >> r) & 1;
     const StateTexts s = StatesToText(outputs), i = StatesToText(inputs);
     LogWriteStateLine(d, s, i);
 }
@@ -73,7 +74,8 @@ BENCHMARK(BM_EngineTick)->Unit(benchmark::kMicrosecond);
 void BM_RunFileWrite(benchmark::State& state) {
     RelayData d;
     Schedule(d);
-    for (auto _ : state) RunFileWrite(d, QStringLiteral("c:\\"), QStringLiteral("bench.run"));
+    for (auto _ : state)
+        RunFileWrite(d, QStringLiteral("c:\\"), QStringLiteral("bench.run"));
 }
 BENCHMARK(BM_RunFileWrite)->Unit(benchmark::kMicrosecond);
 

@@ -21,13 +21,15 @@ void BM_RegistrySetValue(benchmark::State& state) {
 BENCHMARK(BM_RegistrySetValue)->Unit(benchmark::kMicrosecond);
 
 void BM_ConfigurationSaveToReg(benchmark::State& state) {
-    for (auto _ : state) vx::clsConfiguration().ConfigurationSaveToReg();
+    for (auto _ : state)
+        vx::clsConfiguration().ConfigurationSaveToReg();
 }
 BENCHMARK(BM_ConfigurationSaveToReg)->Unit(benchmark::kMillisecond);
 
 void BM_ConfigurationLoadFromReg(benchmark::State& state) {
     vx::clsConfiguration().ConfigurationSaveToReg();
-    for (auto _ : state) vx::clsConfiguration().ConfigurationLoadFromReg();
+    for (auto _ : state)
+        vx::clsConfiguration().ConfigurationLoadFromReg();
 }
 BENCHMARK(BM_ConfigurationLoadFromReg)->Unit(benchmark::kMillisecond);
 

@@ -23,9 +23,13 @@ Clock* current = &systemClock;
 
 } // namespace
 
-Clock& clock() { return *current; }
+Clock& clock() {
+    return *current;
+}
 
-void setClock(Clock* c) { current = c ? c : &systemClock; }
+void setClock(Clock* c) {
+    current = c ? c : &systemClock;
+}
 
 QDateTime Now() {
     QDateTime t = clock().now();
@@ -34,13 +38,20 @@ QDateTime Now() {
     return t;
 }
 
-QDate Today() { return clock().now().date(); }
+QDate Today() {
+    return clock().now().date();
+}
 
-QTime TimeOfDay() { return Now().time(); }
+QTime TimeOfDay() {
+    return Now().time();
+}
 
-std::uint32_t GetTickCount() { return clock().tickCount(); }
+std::uint32_t GetTickCount() {
+    return clock().tickCount();
+}
 
-TestClock::TestClock(const QDateTime& start, std::uint32_t tick) : now_(start), tick_(tick), previous_(&clock()) {
+TestClock::TestClock(const QDateTime& start, std::uint32_t tick)
+    : now_(start), tick_(tick), previous_(&clock()) {
     setClock(this);
 }
 

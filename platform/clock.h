@@ -28,7 +28,9 @@ QTime TimeOfDay();
 std::uint32_t GetTickCount();
 
 // Ticks from a to b across the 32-bit wrap: positive when b is later than a.
-inline std::int32_t tickDiff(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(b - a); }
+inline std::int32_t tickDiff(std::uint32_t a, std::uint32_t b) {
+    return static_cast<std::int32_t>(b - a);
+}
 
 // A clock the test sets by hand. Installs itself while it lives.
 class TestClock : public Clock {

@@ -8,7 +8,9 @@
 
 namespace vx {
 
-QString AppTitle() { return QStringLiteral("Vorlix"); }
+QString AppTitle() {
+    return QStringLiteral("Vorlix");
+}
 
 std::vector<int> MsgBoxRequest::buttons() const {
     switch (buttonSet()) {
@@ -52,7 +54,8 @@ public:
         box.setWindowTitle(r.title);
         // The texts are kept with CR LF line ends; the label wants plain line feeds.
         QString text = r.prompt;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         box.setText(text);
         box.setTextFormat(Qt::PlainText);
         switch (r.icon()) {
@@ -122,9 +125,13 @@ MsgBoxHost* currentHost = &qtHost;
 
 } // namespace
 
-MsgBoxHost& msgBoxHost() { return *currentHost; }
+MsgBoxHost& msgBoxHost() {
+    return *currentHost;
+}
 
-void setMsgBoxHost(MsgBoxHost* host) { currentHost = host ? host : &qtHost; }
+void setMsgBoxHost(MsgBoxHost* host) {
+    currentHost = host ? host : &qtHost;
+}
 
 int MsgBox(const QString& prompt, int flags, const QString& title, QWidget* owner) {
     MsgBoxRequest r;
@@ -135,7 +142,9 @@ int MsgBox(const QString& prompt, int flags, const QString& title, QWidget* owne
     return msgBoxHost().show(r);
 }
 
-ScriptedMsgBoxHost::ScriptedMsgBoxHost() : previous_(&msgBoxHost()) { setMsgBoxHost(this); }
+ScriptedMsgBoxHost::ScriptedMsgBoxHost() : previous_(&msgBoxHost()) {
+    setMsgBoxHost(this);
+}
 
 ScriptedMsgBoxHost::~ScriptedMsgBoxHost() {
     if (&msgBoxHost() == this) setMsgBoxHost(previous_);
@@ -152,7 +161,8 @@ int ScriptedMsgBoxHost::show(const MsgBoxRequest& request) {
 
 std::vector<QString> ScriptedMsgBoxHost::prompts() const {
     std::vector<QString> p;
-    for (const auto& r : shown_) p.push_back(r.prompt);
+    for (const auto& r : shown_)
+        p.push_back(r.prompt);
     return p;
 }
 

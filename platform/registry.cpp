@@ -101,7 +101,8 @@ public:
     void removeTree(const QString& full) {
         const QString below = full + QLatin1Char('\\');
         std::erase_if(keys, [&](const Key& k) {
-            return k.path.compare(full, Qt::CaseInsensitive) == 0 || k.path.startsWith(below, Qt::CaseInsensitive);
+            return k.path.compare(full, Qt::CaseInsensitive) == 0 ||
+                   k.path.startsWith(below, Qt::CaseInsensitive);
         });
     }
 };
@@ -122,7 +123,8 @@ QString quote(const QString& s) {
 
 QString hexBytes(const QByteArray& data) {
     QStringList b;
-    for (char c : data) b << QStringLiteral("%1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'));
+    for (char c : data)
+        b << QStringLiteral("%1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'));
     return b.join(QLatin1Char(','));
 }
 
@@ -211,7 +213,8 @@ std::optional<ParseError> parse(const QByteArray& bytes, Hive& h) {
         QString line = raw[n];
         if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         // Long hex values go on over several lines, each but the last ending in "\".
-        while (line.endsWith(QLatin1Char('\\')) && line.contains(QLatin1String("=hex")) && n + 1 < raw.size()) {
+        while (line.endsWith(QLatin1Char('\\')) && line.contains(QLatin1String("=hex")) &&
+               n + 1 < raw.size()) {
             line.chop(1);
             QString next = raw[++n];
             if (next.endsWith(QLatin1Char('\r'))) next.chop(1);
@@ -252,10 +255,13 @@ std::optional<ParseError> parse(const QByteArray& bytes, Hive& h) {
             if (!q) return ParseError{lineNo, QStringLiteral("a value name must be in double quotes")};
             name = *q;
         }
-        while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
-        if (i >= t.size() || t[i] != QLatin1Char('=')) return ParseError{lineNo, QStringLiteral("\"=\" expected after the value name")};
+        while (i < t.size() && t[i] == QLatin1Char(' '))
+            ++i;
+        if (i >= t.size() || t[i] != QLatin1Char('='))
+            return ParseError{lineNo, QStringLiteral("\"=\" expected after the value name")};
         ++i;
-        while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
+        while (i < t.size() && t[i] == QLatin1Char(' '))
+            ++i;
         const QString rest = t.mid(i);
         Value v;
         v.name = name;
@@ -274,10 +280,12 @@ std::optional<ParseError> parse(const QByteArray& bytes, Hive& h) {
             const QString digits = rest.mid(6).trimmed();
             const uint n32 = digits.toUInt(&ok, 16);
             if (!ok || digits.isEmpty() || digits.size() > 8)
-                return ParseError{lineNo, QStringLiteral("dword: must be followed by up to 8 hexadecimal digits")};
+                return ParseError{lineNo,
+                                  QStringLiteral("dword: must be followed by up to 8 hexadecimal digits")};
             v.type = REG_DWORD;
             v.data = QByteArray(4, '\0');
-            for (int b = 0; b < 4; ++b) v.data[b] = static_cast<char>((n32 >> (8 * b)) & 0xFF);
+            for (int b = 0; b < 4; ++b)
+                v.data[b] = static_cast<char>((n32 >> (8 * b)) & 0xFF);
         } else if (rest.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
             QString spec = rest.mid(3);
             v.type = REG_BINARY;
@@ -285,12 +293,17 @@ std::optional<ParseError> parse(const QByteArray& bytes, Hive& h) {
                 const int close = spec.indexOf(QLatin1Char(')'));
                 bool ok = false;
                 v.type = close > 1 ? spec.mid(1, close - 1).toUInt(&ok, 16) : 0;
-                if (!ok) return ParseError{lineNo, QStringLiteral("hex(type) needs a hexadecimal type number")};
+                if (!ok)
+                    return ParseError{lineNo, QStringLiteral("hex(type) needs a hexadecimal type number")};
                 spec = spec.mid(close + 1);
             }
-            if (!spec.startsWith(QLatin1Char(':'))) return ParseError{lineNo, QStringLiteral("\":\" expected after hex")};
+            if (!spec.startsWith(QLatin1Char(':')))
+                return ParseError{lineNo, QStringLiteral("\":\" expected after hex")};
             const auto data = parseHex(spec.mid(1));
-            if (!data) return ParseError{lineNo, QStringLiteral("hex values are bytes of two hexadecimal digits joined by commas")};
+            if (!data)
+                return ParseError{
+                    lineNo,
+                    QStringLiteral("hex values are bytes of two hexadecimal digits joined by commas")};
             v.data = *data;
         } else {
             return ParseError{lineNo, QStringLiteral("a value must be \"text\", dword:, hex: or hex(type):")};
@@ -315,7 +328,8 @@ class HiveLock {
 public:
     explicit HiveLock(const QString& hiveFile) {
         QDir().mkpath(QFileInfo(hiveFile).absolutePath());
-        fd_ = ::open(QFile::encodeName(hiveFile + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        fd_ = ::open(QFile::encodeName(hiveFile + QStringLiteral(".lock")).constData(),
+                     O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (fd_ >= 0)
             while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
             }
@@ -348,7 +362,8 @@ long load(const QString& file, Hive& h, std::optional<Report>& report) {
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     QString where;
     if (QFile::rename(file, aside)) {
-        where = QStringLiteral("It has been kept as \"%1\" and Vorlix goes on with an empty registry.").arg(aside);
+        where = QStringLiteral("It has been kept as \"%1\" and Vorlix goes on with an empty registry.")
+                    .arg(aside);
     } else {
         frozen.insert(file);
         where = QStringLiteral("It could not be moved aside, so Vorlix will not write to it; settings "
@@ -460,7 +475,8 @@ long RegCreateKeyEx(HKEY root, const QString& subKey, std::uint32_t /*access*/, 
     return rc;
 }
 
-long RegQueryValueEx(HKEY key, const QString& valueName, std::uint32_t* type, QByteArray* data, std::uint32_t* size) {
+long RegQueryValueEx(HKEY key, const QString& valueName, std::uint32_t* type, QByteArray* data,
+                     std::uint32_t* size) {
     const auto k = resolve(key);
     if (!k) return ERROR_INVALID_HANDLE;
     return withHive(k->root, [&](Hive& h, bool&) -> long {
@@ -511,7 +527,8 @@ long RegDeleteValue(HKEY key, const QString& valueName) {
     return withHive(k->root, [&](Hive& h, bool& changed) -> long {
         Key* found = h.find(k->full);
         if (!found || !found->find(valueName)) return ERROR_FILE_NOT_FOUND;
-        std::erase_if(found->values, [&](const Value& v) { return v.name.compare(valueName, Qt::CaseInsensitive) == 0; });
+        std::erase_if(found->values,
+                      [&](const Value& v) { return v.name.compare(valueName, Qt::CaseInsensitive) == 0; });
         changed = true;
         return ERROR_SUCCESS;
     });

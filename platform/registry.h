@@ -46,7 +46,8 @@ long RegCreateKeyEx(HKEY root, const QString& subKey, std::uint32_t access, HKEY
 // With data null only the type and size are reported. With data given, *size is the caller's
 // buffer size: a larger value gives ERROR_MORE_DATA; otherwise data receives the bytes and
 // *size their number. A REG_SZ value's bytes end with one NUL.
-long RegQueryValueEx(HKEY key, const QString& valueName, std::uint32_t* type, QByteArray* data, std::uint32_t* size);
+long RegQueryValueEx(HKEY key, const QString& valueName, std::uint32_t* type, QByteArray* data,
+                     std::uint32_t* size);
 long RegSetValueEx(HKEY key, const QString& valueName, std::uint32_t type, const QByteArray& data);
 long RegDeleteValue(HKEY key, const QString& valueName);
 // Deletes the key and everything below it.

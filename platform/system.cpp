@@ -23,7 +23,9 @@ QString ModuleFileName() {
     return winpath::fromHost(host);
 }
 
-void setModuleFileNameOverride(const QString& windowsPath) { moduleOverride = windowsPath; }
+void setModuleFileNameOverride(const QString& windowsPath) {
+    moduleOverride = windowsPath;
+}
 
 QString AppPath() {
     const QString m = ModuleFileName();
@@ -43,7 +45,11 @@ QString AppEXEName() {
 }
 
 QString TempPath() {
-    QString t = winpath::fromHost(QDir::tempPath());
+    // Qt gives no temporary folder when the one named by TMPDIR does not exist; the empty text
+    // then tells the caller so, instead of the current folder standing in for it.
+    const QString host = QDir::tempPath();
+    if (host.isEmpty()) return QString();
+    QString t = winpath::fromHost(host);
     if (!t.endsWith(QLatin1Char('\\'))) t += QLatin1Char('\\');
     return t;
 }
@@ -85,7 +91,9 @@ bool HasPendingInput() {
     return QCoreApplication::instance() != nullptr;
 }
 
-void setPendingInputOverride(int value) { pendingInputOverride = value; }
+void setPendingInputOverride(int value) {
+    pendingInputOverride = value;
+}
 
 void DoEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);

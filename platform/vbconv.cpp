@@ -13,7 +13,8 @@ std::optional<double> ParseNumber(const QString& text) {
     if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-')) {
         negative = t[0] == QLatin1Char('-');
         ++i;
-        while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
+        while (i < t.size() && t[i] == QLatin1Char(' '))
+            ++i;
     }
     bool digits = false, point = false;
     QString number;
@@ -36,9 +37,13 @@ std::optional<double> ParseNumber(const QString& text) {
     return negative ? -v : v;
 }
 
-bool IsNumeric(const QString& text) { return ParseNumber(text).has_value(); }
+bool IsNumeric(const QString& text) {
+    return ParseNumber(text).has_value();
+}
 
-std::int64_t RoundHalfEven(double v) { return static_cast<std::int64_t>(std::nearbyint(v)); }
+std::int64_t RoundHalfEven(double v) {
+    return static_cast<std::int64_t>(std::nearbyint(v));
+}
 
 namespace {
 
@@ -54,13 +59,18 @@ template <typename T> std::optional<T> toInt(const QString& text) {
 
 } // namespace
 
-std::optional<std::int16_t> ToInt16(const QString& text) { return toInt<std::int16_t>(text); }
+std::optional<std::int16_t> ToInt16(const QString& text) {
+    return toInt<std::int16_t>(text);
+}
 
-std::optional<std::int32_t> ToInt32(const QString& text) { return toInt<std::int32_t>(text); }
+std::optional<std::int32_t> ToInt32(const QString& text) {
+    return toInt<std::int32_t>(text);
+}
 
 double LeadingNumber(const QString& text) {
     int i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
     const int start = i;
     if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
     bool digits = false, point = false;

@@ -21,7 +21,9 @@ QString driveDir(QChar letter) {
     return prefixDir() + QStringLiteral("/drive_") + l;
 }
 
-void ensurePrefix() { QDir().mkpath(driveCDir()); }
+void ensurePrefix() {
+    QDir().mkpath(driveCDir());
+}
 
 namespace {
 
@@ -32,9 +34,11 @@ QString appendComponent(const QString& dir, const QString& name) {
     if (QFileInfo::exists(joined)) return joined;
     const QDir d(dir);
     if (d.exists()) {
-        const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList entries =
+            d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString& e : entries)
-            if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.endsWith(QLatin1Char('/')) ? dir + e : dir + QLatin1Char('/') + e;
+            if (e.compare(name, Qt::CaseInsensitive) == 0)
+                return dir.endsWith(QLatin1Char('/')) ? dir + e : dir + QLatin1Char('/') + e;
     }
     return joined;
 }
@@ -65,7 +69,8 @@ QString toHost(const QString& windowsPath) {
         }
         parts << part;
     }
-    for (const QString& part : parts) host = appendComponent(host, part);
+    for (const QString& part : parts)
+        host = appendComponent(host, part);
     host = QDir::cleanPath(host);
     if (trailing && !host.endsWith(QLatin1Char('/'))) host += QLatin1Char('/');
     return host;

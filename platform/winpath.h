@@ -14,7 +14,9 @@ namespace vx::winpath {
 
 QString prefixDir();
 QString driveDir(QChar letter);
-inline QString driveCDir() { return driveDir(QLatin1Char('c')); }
+inline QString driveCDir() {
+    return driveDir(QLatin1Char('c'));
+}
 // Creates the prefix and drive C when missing.
 void ensurePrefix();
 

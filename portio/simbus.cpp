@@ -21,9 +21,13 @@ std::string toString(const std::vector<PortAccess>& log) {
     return s;
 }
 
-SimulatedBus::SimulatedBus() { input_.fill(-1); }
+SimulatedBus::SimulatedBus() {
+    input_.fill(-1);
+}
 
-SimulatedBus::~SimulatedBus() { uninstall(); }
+SimulatedBus::~SimulatedBus() {
+    uninstall();
+}
 
 void SimulatedBus::install() {
     VorlixIOBus bus;
@@ -40,9 +44,13 @@ void SimulatedBus::uninstall() {
     installed_ = false;
 }
 
-void SimulatedBus::setInput(std::uint16_t port, std::uint8_t value) { input_[port] = value; }
+void SimulatedBus::setInput(std::uint16_t port, std::uint8_t value) {
+    input_[port] = value;
+}
 
-void SimulatedBus::clearInput(std::uint16_t port) { input_[port] = -1; }
+void SimulatedBus::clearInput(std::uint16_t port) {
+    input_[port] = -1;
+}
 
 std::vector<PortAccess> SimulatedBus::writes() const {
     std::vector<PortAccess> w;

@@ -8,7 +8,7 @@ bool isAsciiDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Reads 1 or 2 (hour) or exactly 2 (minute, second) ASCII digits at pos.
+// Reads minDigits to maxDigits ASCII digits at pos.
 std::optional<int> readField(const QString& s, int& pos, int minDigits, int maxDigits) {
     int value = 0, n = 0;
     while (pos < s.size() && n < maxDigits && isAsciiDigit(s[pos])) {
@@ -26,14 +26,14 @@ std::optional<int> readField(const QString& s, int& pos, int minDigits, int maxD
 //
 //   time     = hour ":" minute [ ":" second ] [ blank* meridiem ]
 //   hour     = 1 or 2 digits
-//   minute   = 2 digits, 00..59
-//   second   = 2 digits, 00..59
+//   minute   = 1 or 2 digits, 0..59
+//   second   = 1 or 2 digits, 0..59
 //   meridiem = "am" | "pm", any letter case
 //
 // Without a meridiem the hour is 0..23; with one it is 1..12, where 12 am is hour 0 and
-// 12 pm hour 12. Only ASCII digits count. Everything else fails: a missing minute, one-digit
-// minutes or seconds ("8:5" might mean 8:05 or 8:50, so it is not guessed at), a fourth field,
-// a sign, a date part, 24:00 and above, or any other letters. A schedule switches by these
+// 12 pm hour 12. Only ASCII digits count; "8:5" is 08:05, as the system reads a time (schedule
+// files written elsewhere hold such texts). Everything else fails: a missing minute, a fourth
+// field, a sign, a date part, 24:00 and above, or any other letters. A schedule switches by these
 // values, so a text that is not plainly one time of day is refused rather than read loosely.
 std::optional<int> ParseTimeOfDay(const QString& text) {
     QString s = text.trimmed();
@@ -55,13 +55,13 @@ std::optional<int> ParseTimeOfDay(const QString& text) {
     const auto hour = readField(s, pos, 1, 2);
     if (!hour || pos >= s.size() || s[pos] != QLatin1Char(':')) return std::nullopt;
     ++pos;
-    const auto minute = readField(s, pos, 2, 2);
+    const auto minute = readField(s, pos, 1, 2);
     if (!minute) return std::nullopt;
     int second = 0;
     if (pos < s.size()) {
         if (s[pos] != QLatin1Char(':')) return std::nullopt;
         ++pos;
-        const auto sec = readField(s, pos, 2, 2);
+        const auto sec = readField(s, pos, 1, 2);
         if (!sec) return std::nullopt;
         second = *sec;
     }

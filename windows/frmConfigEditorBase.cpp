@@ -1,6 +1,7 @@
 #include "frmConfigEditorBase.h"
 
 #include "app/clsConfiguration.h"
+#include "app/clsPrintScreenOrForm.h"
 #include "app/formpositions.h"
 #include "app/modRegAPI.h"
 #include "app/modRelayStructures.h"
@@ -168,8 +169,8 @@ frmConfigEditorBase::frmConfigEditorBase(const QString& name, double clientWidth
     setWindowTitle(QStringLiteral("Configure"));
     // The editor is laid out for an 8-point sans serif of the MS Sans Serif width.
     QFont f = client()->font();
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                   QStringLiteral("Nimbus Sans")});
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                   QStringLiteral("Arial"), QStringLiteral("Nimbus Sans")});
     f.setPointSizeF(8);
     client()->setFont(f);
     BuildMenus();
@@ -554,7 +555,12 @@ void frmConfigEditorBase::SetChangeControlsEnabled(bool on) {
     mnuFileCancel->setEnabled(on);
 }
 
-void frmConfigEditorBase::FilePrint(bool) {}
+void frmConfigEditorBase::FilePrint(bool screen) {
+    if (screen)
+        clsPrintScreenOrForm().mPrintScreen(*this);
+    else
+        clsPrintScreenOrForm().mPrintForm(*this);
+}
 
 // ---- procedures --------------------------------------------------------------------------------
 

@@ -29,7 +29,8 @@ protected:
         c.ColorRelayOFF = 0x008000;
         c.ColorTimeON = 0xFFFF;
         c.ColorNameBkgrnd = 0xFFFFFF;
-        for (int i = 0; i < 8; ++i) c.ColorRelayGroup[i] = 1000 + i;
+        for (int i = 0; i < 8; ++i)
+            c.ColorRelayGroup[i] = 1000 + i;
         BoardRecord& b = c.Boards[0];
         b.ChipSetType = QStringLiteral("PCL-725");
         b.BaseAddress = 768;
@@ -38,7 +39,8 @@ protected:
         b.PortConfigValue = 137;
         b.LogBoard = 1;
         b.ResetOnExit = 1;
-        for (int r = 0; r < 8; ++r) b.RelayName[r] = QStringLiteral("Pump %1").arg(r + 1);
+        for (int r = 0; r < 8; ++r)
+            b.RelayName[r] = QStringLiteral("Pump %1").arg(r + 1);
     }
 
     static void put(const QString& name, const QString& value) {
@@ -50,17 +52,23 @@ protected:
         reg::RegSetValueEx(k, name, type, data);
         reg::RegCloseKey(k);
     }
-    static QString stored(const QString& name) { return RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, name); }
+    static QString stored(const QString& name) {
+        return RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, name);
+    }
 
     // The value names of the Config key, in the order the hive holds them.
     QStringList storedNames() const {
         QFile f(reg::HiveFile(HKEY_LOCAL_MACHINE_ROOT));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
-        const QString section = text.section(QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]"), 1).section(QLatin1Char('['), 0, 0);
+        const QString section =
+            text.section(QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]"), 1)
+                .section(QLatin1Char('['), 0, 0);
         QStringList names;
-        static const QRegularExpression re(QStringLiteral("^\"([^\"]*)\"="), QRegularExpression::MultilineOption);
-        for (auto it = re.globalMatch(section); it.hasNext();) names << it.next().captured(1);
+        static const QRegularExpression re(QStringLiteral("^\"([^\"]*)\"="),
+                                           QRegularExpression::MultilineOption);
+        for (auto it = re.globalMatch(section); it.hasNext();)
+            names << it.next().captured(1);
         return names;
     }
 
@@ -132,9 +140,9 @@ TEST_F(ConfigurationTest, LoadConvertsNumbersOrKeepsTheFieldAndReportsTheFirstFa
         int expected;
         bool fails;
     };
-    const Case cases[] = {{"768", 768, false},  {" 768 ", 768, false}, {"2.5", 2, false},    {"3.5", 4, false},
-                          {nullptr, 5, false},  {"", 77, true},        {"x", 77, true},      {"40000", 77, true},
-                          {"-32768", -32768, false}};
+    const Case cases[] = {{"768", 768, false}, {" 768 ", 768, false}, {"2.5", 2, false},
+                          {"3.5", 4, false},   {nullptr, 5, false},   {"", 77, true},
+                          {"x", 77, true},     {"40000", 77, true},   {"-32768", -32768, false}};
     for (const auto& c : cases) {
         test::ScratchPrefix fresh;
         boxes.clear();
@@ -155,8 +163,9 @@ TEST_F(ConfigurationTest, LoadConvertsNumbersOrKeepsTheFieldAndReportsTheFirstFa
         ASSERT_EQ(loadErrorBoxes(), 1u);
         const QString first = boxes.shown().front().prompt;
         EXPECT_EQ(boxes.shown().front().flags, vbExclamation);
-        EXPECT_TRUE(first.endsWith(QStringLiteral("\r\nConfiguration Load Errors\r\n\r\nCorrect the Problem or \r\n\r\n"
-                                                  "ReEnter Board Values, ('File, Configuration)\r\nThen 'Save', to correct")))
+        EXPECT_TRUE(first.endsWith(
+            QStringLiteral("\r\nConfiguration Load Errors\r\n\r\nCorrect the Problem or \r\n\r\n"
+                           "ReEnter Board Values, ('File, Configuration)\r\nThen 'Save', to correct")))
             << first.toStdString();
         EXPECT_EQ(first.startsWith(QStringLiteral("Overflow")), c.text && QByteArray(c.text) == "40000");
     }
@@ -183,8 +192,10 @@ TEST_F(ConfigurationTest, VersionDigitsDecideWhichGroupColoursAndBoardsAreRead) 
         clsConfiguration().ConfigurationLoadFromReg();
         EXPECT_EQ(ConfigRecord.ConfigVersion, QLatin1String(c.version));
         for (int i = 0; i < 8; ++i)
-            EXPECT_EQ(ConfigRecord.ColorRelayGroup[i], i < c.groupsRead ? 1000 + i : -5) << c.version << " group " << i;
-        EXPECT_EQ(ConfigRecord.Boards[0].RelayName[7], QStringLiteral("Pump 8")) << "relay names are always read";
+            EXPECT_EQ(ConfigRecord.ColorRelayGroup[i], i < c.groupsRead ? 1000 + i : -5)
+                << c.version << " group " << i;
+        EXPECT_EQ(ConfigRecord.Boards[0].RelayName[7], QStringLiteral("Pump 8"))
+            << "relay names are always read";
         EXPECT_EQ(ConfigRecord.Boards[1].BaseAddress, 42) << "board 2 is never read";
         EXPECT_EQ(loadErrorBoxes(), c.reported ? 1u : 0u) << c.version;
     }
@@ -261,8 +272,8 @@ TEST_F(ConfigurationTest, SingleValueSaversWriteAsHeldAndDeletesRemoveWholeKeys)
     EXPECT_EQ(boxes.last().prompt, QStringLiteral("Bad input to creat value\r\nValue =  "));
     EXPECT_EQ(stored("DataFilePath"), QStringLiteral("VALUENAMENOTFOUND"));
 
-    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("\\SOFTWARE\\Vorlix\\Startup\\"), QStringLiteral("String"),
-                     QStringLiteral("frmRelay"), QStringLiteral("1,2,3,4"));
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("\\SOFTWARE\\Vorlix\\Startup\\"),
+                     QStringLiteral("String"), QStringLiteral("frmRelay"), QStringLiteral("1,2,3,4"));
     EXPECT_EQ(clsConfiguration().ConfigurationDeleteFromReg(), 0);
     clsConfiguration().ConfigurationDeleteLastPos();
     EXPECT_EQ(stored("DataFileName"), QStringLiteral("REGKEYNOTFOUND"));

@@ -26,15 +26,17 @@ protected:
         return f;
     }
     static void store(const QString& name, const QString& text) {
-        RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("\\SOFTWARE\\Vorlix\\Startup\\"), QStringLiteral("String"),
-                         name, text);
+        RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("\\SOFTWARE\\Vorlix\\Startup\\"),
+                         QStringLiteral("String"), name, text);
     }
     static QString stored(const QString& name) {
         return RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("SOFTWARE\\Vorlix\\Startup"), name);
     }
 };
 
-TEST(TwipsPerPixel, IsFifteenAtNinetySixDpi) { EXPECT_DOUBLE_EQ(sys::TwipsPerPixelX(), kPixel); }
+TEST(TwipsPerPixel, IsFifteenAtNinetySixDpi) {
+    EXPECT_DOUBLE_EQ(sys::TwipsPerPixelX(), kPixel);
+}
 
 TEST_F(FormPositionsTest, DefaultsOnFirstStart) {
     struct Case {
@@ -74,7 +76,7 @@ TEST_F(FormPositionsTest, StoredValuesMoveAndOnlySizableWindowsResize) {
         {"300,195,5010,3990", vbFixedSingle, 300, 195, 3000, 1500},
         {"300,195,5010,3990", vbSizable, 300, 195, 5010, 3990},
         {"300,195,5010,3990,77,88", vbSizable, 300, 195, 5010, 3990},
-        {"600", vbSizable, 45, 60, 3000, 1500},         // one field: the design position
+        {"600", vbSizable, 45, 60, 3000, 1500},             // one field: the design position
         {"abc,195,x,3990", vbSizable, 45, 195, 3000, 3990}, // a field that is no number: that measure stays
         {"-1500,-750", vbSizable, -1500, -750, 3000, 1500}, // off the screen is allowed
     };

@@ -14,7 +14,8 @@ protected:
     // Stores a raw value of any type, as another program might.
     void raw(const QString& name, std::uint32_t type, const QByteArray& data) {
         reg::HKEY k = 0;
-        ASSERT_EQ(reg::RegCreateKeyEx(HKEY_LOCAL_MACHINE_ROOT, kKey, reg::KEY_ALL_ACCESS, &k), reg::ERROR_SUCCESS);
+        ASSERT_EQ(reg::RegCreateKeyEx(HKEY_LOCAL_MACHINE_ROOT, kKey, reg::KEY_ALL_ACCESS, &k),
+                  reg::ERROR_SUCCESS);
         ASSERT_EQ(reg::RegSetValueEx(k, name, type, data), reg::ERROR_SUCCESS);
         reg::RegCloseKey(k);
     }
@@ -37,9 +38,12 @@ TEST_F(RegApiTest, QuietAndWarningReadsOfMissingKeysAndValues) {
     for (const auto& c : cases) {
         test::ScratchPrefix fresh;
         boxes.clear();
-        if (c.keyExists) RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("String"), QStringLiteral("Other"), QStringLiteral("x"));
-        const QString got = c.warn ? RegistryGetValueWarn(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("Missing"))
-                                   : RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("Missing"));
+        if (c.keyExists)
+            RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("String"), QStringLiteral("Other"),
+                             QStringLiteral("x"));
+        const QString got =
+            c.warn ? RegistryGetValueWarn(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("Missing"))
+                   : RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("Missing"));
         EXPECT_EQ(got, c.result);
         if (c.box.isEmpty()) {
             EXPECT_EQ(boxes.count(), 0u);
@@ -74,47 +78,57 @@ TEST_F(RegApiTest, ReadsTextDwordAndRefusesOtherTypes) {
 }
 
 TEST_F(RegApiTest, SetValueStoresTextWithOneNulAndCreatesMissingLevels) {
-    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("\\SOFTWARE\\Vorlix\\New\\Deep\\"), QStringLiteral("String"),
-                     QStringLiteral("V"), QStringLiteral("abc"));
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("\\SOFTWARE\\Vorlix\\New\\Deep\\"),
+                     QStringLiteral("String"), QStringLiteral("V"), QStringLiteral("abc"));
     EXPECT_EQ(boxes.count(), 0u);
     reg::HKEY k = 0;
-    ASSERT_EQ(reg::RegOpenKeyEx(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("SOFTWARE\\Vorlix\\New\\Deep"), reg::KEY_QUERY_VALUE, &k),
+    ASSERT_EQ(reg::RegOpenKeyEx(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("SOFTWARE\\Vorlix\\New\\Deep"),
+                                reg::KEY_QUERY_VALUE, &k),
               reg::ERROR_SUCCESS);
     std::uint32_t type = 0, size = 0;
     ASSERT_EQ(reg::RegQueryValueEx(k, QStringLiteral("V"), &type, nullptr, &size), reg::ERROR_SUCCESS);
     reg::RegCloseKey(k);
     EXPECT_EQ(type, reg::REG_SZ);
     EXPECT_EQ(size, 4u);
-    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("SOFTWARE\\Vorlix\\New\\Deep"), QStringLiteral("V")),
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("SOFTWARE\\Vorlix\\New\\Deep"),
+                               QStringLiteral("V")),
               QStringLiteral("abc"));
-    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("Number"), QStringLiteral("N"), QStringLiteral("2.5kg"));
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("Number"), QStringLiteral("N"),
+                     QStringLiteral("2.5kg"));
     EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("N")), QStringLiteral(" 2"));
 }
 
 TEST_F(RegApiTest, SetValueRefusesEmptyTextAndUnknownTypesWritingNothing) {
     RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("String"), QStringLiteral("V"), QString());
-    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("string"), QStringLiteral("V"), QStringLiteral("x"));
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("string"), QStringLiteral("V"),
+                     QStringLiteral("x"));
     ASSERT_EQ(boxes.count(), 2u);
     EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("Bad input to creat value\r\nValue =  "));
     EXPECT_EQ(boxes.shown()[1].prompt, QStringLiteral("Bad input to create value\r\nType =  string"));
     // The empty value created not even the key.
-    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("V")), QStringLiteral("VALUENAMENOTFOUND"));
-    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("SOFTWARE\\Vorlix"), QStringLiteral("V")),
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("V")),
               QStringLiteral("VALUENAMENOTFOUND"));
+    EXPECT_EQ(
+        RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("SOFTWARE\\Vorlix"), QStringLiteral("V")),
+        QStringLiteral("VALUENAMENOTFOUND"));
 }
 
 TEST_F(RegApiTest, DeletesReportWhatIsMissing) {
     RegistryDeleteKey(HKEY_LOCAL_MACHINE_ROOT, kKey);
     RegistryDeleteValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("V"));
-    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("String"), QStringLiteral("V"), QStringLiteral("x"));
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("String"), QStringLiteral("V"),
+                     QStringLiteral("x"));
     RegistryDeleteValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("Absent"));
     RegistryDeleteValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("V"));
-    const std::vector<QString> expected = {QStringLiteral("Could not open key"), QStringLiteral("Could not open key"),
+    const std::vector<QString> expected = {QStringLiteral("Could not open key"),
+                                           QStringLiteral("Could not open key"),
                                            QStringLiteral("Could not delete key value")};
     EXPECT_EQ(boxes.prompts(), expected);
-    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("V")), QStringLiteral("VALUENAMENOTFOUND"));
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("V")),
+              QStringLiteral("VALUENAMENOTFOUND"));
     RegistryDeleteKey(HKEY_LOCAL_MACHINE_ROOT, kKey);
-    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("V")), QStringLiteral("REGKEYNOTFOUND"));
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("V")),
+              QStringLiteral("REGKEYNOTFOUND"));
     EXPECT_EQ(boxes.count(), 3u);
 }
 

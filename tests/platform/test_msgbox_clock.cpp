@@ -11,9 +11,12 @@ TEST(MsgBox, ScriptedHostAnswersFromItsQueueThenWithTheDefaultButton) {
     boxes.answer(vbCancel);
     EXPECT_EQ(MsgBox(QStringLiteral("Save File?"), vbYesNoCancel + vbQuestion + vbDefaultButton2), vbCancel);
     EXPECT_EQ(MsgBox(QStringLiteral("Save File?"), vbYesNoCancel + vbQuestion + vbDefaultButton2), vbNo);
-    EXPECT_EQ(MsgBox(QStringLiteral("x"), vbOKCancel + vbCritical, QStringLiteral("Vorlix is not Configured!")), vbOK);
+    EXPECT_EQ(
+        MsgBox(QStringLiteral("x"), vbOKCancel + vbCritical, QStringLiteral("Vorlix is not Configured!")),
+        vbOK);
     ASSERT_EQ(boxes.count(), 3u);
-    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Vorlix")) << "a box given no title shows the application title";
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Vorlix"))
+        << "a box given no title shows the application title";
     EXPECT_EQ(boxes.shown()[0].icon(), vbQuestion);
     EXPECT_EQ(boxes.shown()[0].buttons(), (std::vector<int>{vbYes, vbNo, vbCancel}));
     EXPECT_EQ(boxes.shown()[2].title, QStringLiteral("Vorlix is not Configured!"));

@@ -38,7 +38,8 @@ protected:
         return out;
     }
 
-    void set(const QString& key, const QString& name, const QString& text, HKEY root = HKEY_LOCAL_MACHINE) const {
+    void set(const QString& key, const QString& name, const QString& text,
+             HKEY root = HKEY_LOCAL_MACHINE) const {
         HKEY k = 0;
         ASSERT_EQ(RegCreateKeyEx(root, key, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
         QByteArray data = text.toUtf8();
@@ -53,32 +54,40 @@ protected:
 };
 
 TEST_F(RegistryTest, WritesReadableRegedit4WithEscapesThatRoundTrip) {
-    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LogFilePath"), QStringLiteral("c:\\logs\\"));
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LogFilePath"),
+        QStringLiteral("c:\\logs\\"));
     set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Quote"), QStringLiteral("say \"hi\""));
-    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Umlaut"), QStringLiteral("Gew\u00e4chshaus"));
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Umlaut"),
+        QStringLiteral("Gew\u00e4chshaus"));
     const QString text = QString::fromUtf8(hiveText());
     EXPECT_TRUE(text.startsWith(QStringLiteral("REGEDIT4\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\"LogFilePath\"=\"c:\\\\logs\\\\\"\r\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\"Quote\"=\"say \\\"hi\\\"\"\r\n")));
     // Every call reads the file afresh, so these come from the text just checked.
-    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LogFilePath")), QStringLiteral("c:\\logs\\"));
-    EXPECT_EQ(get(QStringLiteral("software\\VORLIX\\config"), QStringLiteral("quote")), QStringLiteral("say \"hi\""));
-    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Umlaut")), QStringLiteral("Gew\u00e4chshaus"));
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LogFilePath")),
+              QStringLiteral("c:\\logs\\"));
+    EXPECT_EQ(get(QStringLiteral("software\\VORLIX\\config"), QStringLiteral("quote")),
+              QStringLiteral("say \"hi\""));
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Umlaut")),
+              QStringLiteral("Gew\u00e4chshaus"));
     EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(RegistryTest, ReadsHandWrittenHivesWithEitherLineEnd) {
     for (const char* eol : {"\n", "\r\n"}) {
-        QByteArray text = "REGEDIT4\n\n; written by hand\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\n"
-                          "\"Name\"=\"a\\\\b\"\n\"Five\"=dword:00000005\n\"Blob\"=hex:01,02,\\\n  03\n@=\"default\"\n";
+        QByteArray text =
+            "REGEDIT4\n\n; written by hand\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\n"
+            "\"Name\"=\"a\\\\b\"\n\"Five\"=dword:00000005\n\"Blob\"=hex:01,02,\\\n  03\n@=\"default\"\n";
         text.replace("\n", eol);
         writeHive(text);
         HKEY k = 0;
         // The parents of a section written by hand exist too.
-        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE"), KEY_QUERY_VALUE, &k), ERROR_SUCCESS);
+        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE"), KEY_QUERY_VALUE, &k),
+                  ERROR_SUCCESS);
         RegCloseKey(k);
-        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("\\SOFTWARE\\Vorlix\\Config\\"), KEY_QUERY_VALUE, &k),
+        ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("\\SOFTWARE\\Vorlix\\Config\\"),
+                               KEY_QUERY_VALUE, &k),
                   ERROR_SUCCESS);
         std::uint32_t type = 0, size = 0;
         QByteArray data;
@@ -90,7 +99,8 @@ TEST_F(RegistryTest, ReadsHandWrittenHivesWithEitherLineEnd) {
         EXPECT_EQ(type, REG_BINARY);
         EXPECT_EQ(data, QByteArray("\x01\x02\x03", 3));
         RegCloseKey(k);
-        EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Name")), QStringLiteral("a\\b"));
+        EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Name")),
+                  QStringLiteral("a\\b"));
         EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QString()), QStringLiteral("default"));
     }
     EXPECT_EQ(boxes.count(), 0u);
@@ -103,7 +113,8 @@ TEST_F(RegistryTest, CreatesMissingLevelsAndDeletesWholeTrees) {
     EXPECT_TRUE(hiveText().contains("[HKEY_LOCAL_MACHINE\\A\\B]"));
     EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, QStringLiteral("a\\b")), ERROR_SUCCESS);
     HKEY k = 0;
-    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("A\\B\\C"), KEY_QUERY_VALUE, &k), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("A\\B\\C"), KEY_QUERY_VALUE, &k),
+              ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(get(QStringLiteral("A\\D"), QStringLiteral("v")), QStringLiteral("2"));
     EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, QStringLiteral("A\\B")), ERROR_FILE_NOT_FOUND);
     // The two roots live in two files.
@@ -113,9 +124,11 @@ TEST_F(RegistryTest, CreatesMissingLevelsAndDeletesWholeTrees) {
 }
 
 TEST_F(RegistryTest, DamagedHiveIsReportedOnceAndKeptAside) {
-    const QByteArray damaged = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\n\"LoggingOnOff\"=\"1\n";
+    const QByteArray damaged =
+        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\n\"LoggingOnOff\"=\"1\n";
     writeHive(damaged);
-    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LoggingOnOff")), QStringLiteral("<no key>"));
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LoggingOnOff")),
+              QStringLiteral("<no key>"));
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_TRUE(boxes.last().prompt.contains(hive())) << boxes.last().prompt.toStdString();
     EXPECT_TRUE(boxes.last().prompt.contains(QStringLiteral("line 4"))) << boxes.last().prompt.toStdString();
@@ -126,7 +139,8 @@ TEST_F(RegistryTest, DamagedHiveIsReportedOnceAndKeptAside) {
     EXPECT_EQ(kept.readAll(), damaged);
     // The program goes on with an empty hive, and says so only once.
     set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LoggingOnOff"), QStringLiteral("0"));
-    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LoggingOnOff")), QStringLiteral("0"));
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LoggingOnOff")),
+              QStringLiteral("0"));
     EXPECT_EQ(boxes.count(), 1u);
 }
 
@@ -141,7 +155,8 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
     int missing = 0;
     for (int i = 1; i <= 150; ++i)
         for (const char* p : {"A", "B"})
-            if (get(QStringLiteral("SOFTWARE\\Vorlix\\Test"), QLatin1String(p) + QString::number(i)) != QString::number(i))
+            if (get(QStringLiteral("SOFTWARE\\Vorlix\\Test"), QLatin1String(p) + QString::number(i)) !=
+                QString::number(i))
                 ++missing;
     EXPECT_EQ(missing, 0);
 }
@@ -164,7 +179,8 @@ TEST_F(RegistryTest, ProcessKilledWhileWritingLeavesAWholeHive) {
         // payload one ahead, never a torn value.
         const QString n = payload.section(QLatin1Char(':'), 0, 0);
         EXPECT_EQ(payload.size(), n.size() + 1 + 200000);
-        EXPECT_TRUE(n == counter || n.toLongLong() == counter.toLongLong() + 1) << n.toStdString() << " " << counter.toStdString();
+        EXPECT_TRUE(n == counter || n.toLongLong() == counter.toLongLong() + 1)
+            << n.toStdString() << " " << counter.toStdString();
     }
 }
 

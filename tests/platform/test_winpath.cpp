@@ -28,7 +28,8 @@ TEST_F(WinPathTest, MapsDrivesOntoTheHost) {
         {QStringLiteral("c:\\..\\..\\etc\\passwd"), c + QStringLiteral("/etc/passwd")},
         {QStringLiteral("d:\\data"), prefix.path() + QStringLiteral("/drive_d/data")},
     };
-    for (const auto& k : cases) EXPECT_EQ(winpath::toHost(k.windows), k.host) << k.windows.toStdString();
+    for (const auto& k : cases)
+        EXPECT_EQ(winpath::toHost(k.windows), k.host) << k.windows.toStdString();
 }
 
 TEST_F(WinPathTest, NamesMatchWithoutRegardToCase) {
@@ -36,15 +37,18 @@ TEST_F(WinPathTest, NamesMatchWithoutRegardToCase) {
     prefix.writeFile(winpath::driveCDir() + QStringLiteral("/Logs/Vorlix_2001_06_28.Log"), "x");
     EXPECT_EQ(winpath::toHost(QStringLiteral("C:\\LOGS\\vorlix_2001_06_28.log")),
               winpath::driveCDir() + QStringLiteral("/Logs/Vorlix_2001_06_28.Log"));
-    EXPECT_TRUE(winpath::matchPattern(QStringLiteral("Vorlix*.log"), QStringLiteral("VORLIX_2001_06_28.Log")));
+    EXPECT_TRUE(
+        winpath::matchPattern(QStringLiteral("Vorlix*.log"), QStringLiteral("VORLIX_2001_06_28.Log")));
     EXPECT_FALSE(winpath::matchPattern(QStringLiteral("Vorlix*.log"), QStringLiteral("Vorlix.txt")));
     EXPECT_TRUE(winpath::matchPattern(QStringLiteral("*.run"), QStringLiteral("FARM.RUN")));
 }
 
 TEST_F(WinPathTest, HostPathsComeBackInWindowsForm) {
-    EXPECT_EQ(winpath::fromHost(winpath::driveCDir() + QStringLiteral("/logs/")), QStringLiteral("c:\\logs\\"));
+    EXPECT_EQ(winpath::fromHost(winpath::driveCDir() + QStringLiteral("/logs/")),
+              QStringLiteral("c:\\logs\\"));
     EXPECT_EQ(winpath::fromHost(winpath::driveCDir()), QStringLiteral("c:\\"));
-    EXPECT_EQ(winpath::fromHost(QStringLiteral("/home/user/farm.run")), QStringLiteral("z:\\home\\user\\farm.run"));
+    EXPECT_EQ(winpath::fromHost(QStringLiteral("/home/user/farm.run")),
+              QStringLiteral("z:\\home\\user\\farm.run"));
     EXPECT_EQ(winpath::fromHost(QStringLiteral("/")), QStringLiteral("z:\\"));
     for (const QString& w : {QStringLiteral("c:\\logs\\a.log"), QStringLiteral("z:\\tmp\\b.run")})
         EXPECT_EQ(winpath::fromHost(winpath::toHost(w)), w);
@@ -53,7 +57,9 @@ TEST_F(WinPathTest, HostPathsComeBackInWindowsForm) {
 TEST(CodePage, Windows1252BothWays) {
     const QString text = QStringLiteral("Gew\u00e4chshaus \u20ac5 \u201cquoted\u201d \u2014 ok");
     const QByteArray bytes = toAnsi(text);
-    EXPECT_EQ(bytes, QByteArray("Gew\xe4" "chshaus \x80" "5 \x93quoted\x94 \x97 ok"));
+    EXPECT_EQ(bytes, QByteArray("Gew\xe4"
+                                "chshaus \x80"
+                                "5 \x93quoted\x94 \x97 ok"));
     EXPECT_EQ(fromAnsi(bytes), text);
     EXPECT_EQ(toAnsi(QStringLiteral("\u4e2d")), QByteArray("?"));
 }

@@ -41,18 +41,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"12:30 pm", hms(12, 30)}, ParseCase{"12:30PM", hms(12, 30)},
                       ParseCase{"1:05am", hms(1, 5)}, ParseCase{"10:30:00 pm", hms(22, 30)},
                       ParseCase{"10:30:00pm", hms(22, 30)}, ParseCase{"11:59:59 Pm", hms(23, 59, 59)},
-                      ParseCase{"7:15  am", hms(7, 15)}));
+                      ParseCase{"7:15  am", hms(7, 15)}, ParseCase{"8:5", hms(8, 5)},
+                      ParseCase{"8:30:5", hms(8, 30, 5)}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, ParseTimeOfDayTest,
     ::testing::Values(ParseCase{"", -1}, ParseCase{" ", -1}, ParseCase{"25:00", -1}, ParseCase{"24:00", -1},
                       ParseCase{"10:60", -1}, ParseCase{"10:30:60", -1}, ParseCase{"abc", -1},
                       ParseCase{"8:30x", -1}, ParseCase{"1:2:3:4", -1}, ParseCase{"08:30:00:00", -1},
-                      ParseCase{"8", -1}, ParseCase{"8:", -1}, ParseCase{":30", -1}, ParseCase{"8:5", -1},
-                      ParseCase{"8:30:5", -1}, ParseCase{"123:00", -1}, ParseCase{"8.30", -1},
-                      ParseCase{"-1:00", -1}, ParseCase{"+8:30", -1}, ParseCase{"13:00 pm", -1},
-                      ParseCase{"0:30 am", -1}, ParseCase{"8:30 xm", -1}, ParseCase{"am", -1},
-                      ParseCase{"6/28/01 8:30", -1}));
+                      ParseCase{"8", -1}, ParseCase{"8:", -1}, ParseCase{":30", -1}, ParseCase{"8:123", -1},
+                      ParseCase{"123:00", -1}, ParseCase{"8.30", -1}, ParseCase{"-1:00", -1},
+                      ParseCase{"+8:30", -1}, ParseCase{"13:00 pm", -1}, ParseCase{"0:30 am", -1},
+                      ParseCase{"8:30 xm", -1}, ParseCase{"am", -1}, ParseCase{"6/28/01 8:30", -1}));
 
 TEST(FormatHMS, TwoDigitsEachAndWrapsAtMidnight) {
     EXPECT_EQ(FormatHMS(0), "00:00:00");

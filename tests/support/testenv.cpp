@@ -13,9 +13,13 @@ ScratchPrefix::ScratchPrefix() : previous_(qgetenv("VORLIX_HOME")) {
     winpath::ensurePrefix();
 }
 
-ScratchPrefix::~ScratchPrefix() { qputenv("VORLIX_HOME", previous_); }
+ScratchPrefix::~ScratchPrefix() {
+    qputenv("VORLIX_HOME", previous_);
+}
 
-QString ScratchPrefix::driveC(const QString& rel) const { return winpath::driveCDir() + QLatin1Char('/') + rel; }
+QString ScratchPrefix::driveC(const QString& rel) const {
+    return winpath::driveCDir() + QLatin1Char('/') + rel;
+}
 
 QString ScratchPrefix::readFile(const QString& hostPath) const {
     QFile f(hostPath);

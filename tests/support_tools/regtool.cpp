@@ -13,7 +13,8 @@ using namespace vx::reg;
 
 static bool setString(const QString& name, const QByteArray& text) {
     HKEY k = 0;
-    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Test"), KEY_ALL_ACCESS, &k) != ERROR_SUCCESS)
+    if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Test"), KEY_ALL_ACCESS, &k) !=
+        ERROR_SUCCESS)
         return false;
     QByteArray data = text;
     data.append('\0');
