@@ -401,9 +401,10 @@ void frmConfigEditorBase::BuildCommandButtons(const QString& cancelCaption, QPoi
     cmdCancel->setName(QStringLiteral("cmdCancel"));
     cmdCancel->Move(cancel.x(), cancel.y(), width, height);
     cmdCancel->setEnabled(false);
-    // Cancel and Exit do not validate the box that has the focus: their clicks do not take it.
-    // Throwing the edits away needs no valid field, and leaving a window whose boxes hold what
-    // it opened with asks nothing. Save does validate, so a port out of range is refused first.
+    // Cancel and Exit do not take the focus, so the box that has it is not validated by the
+    // click: throwing the edits away needs no valid field, and leaving a window whose boxes hold
+    // what it opened with asks nothing. Exit validates a box the user has typed in (see
+    // ValidateEditedBox); Save takes the focus, so a port out of range is refused first.
     cmdCancel->setFocusPolicy(Qt::TabFocus);
     cmdCancel->Click = [this] { frmConfiguration_cmdCancel_Click(); };
     cmdExit = new CommandButton(client(), QStringLiteral("Exit"));
@@ -822,7 +823,19 @@ void frmConfigEditorBase::frmConfiguration_cmdCancel_Click() {
 }
 
 void frmConfigEditorBase::frmConfiguration_cmdExit_Click() {
-    Unload();
+    if (ValidateEditedBox()) Unload();
+}
+
+// Leaving by Exit or the close box while the user is still typing in a box: the box is validated
+// as if it were left, so its text is not lost unasked and a refused text keeps the window open.
+bool frmConfigEditorBase::ValidateEditedBox() {
+    Control* c = ActiveControl(this);
+    QLineEdit* edit = dynamic_cast<TextBox*>(c);
+    if (auto* combo = dynamic_cast<ComboBox*>(c)) edit = combo->lineEdit();
+    if (!edit || !edit->isModified()) return true;
+    if (!RunValidate(c->widget(), nullptr)) return false;
+    edit->setModified(false);
+    return true;
 }
 
 void frmConfigEditorBase::cmdSetColorIndicator_Click(int k) {
@@ -902,7 +915,11 @@ void frmConfigEditorBase::Form_Load() {
     }
 }
 
-void frmConfigEditorBase::Form_QueryUnload(bool& cancel, int) {
+void frmConfigEditorBase::Form_QueryUnload(bool& cancel, int unloadMode) {
+    if (unloadMode == vbFormControlMenu && !ValidateEditedBox()) {
+        cancel = true;
+        return;
+    }
     if (!FlagConfigChanged) return;
     if (frmConfiguration_FormAskFileSaveCancel(QStringLiteral("Configuration")) == 2) cancel = true;
 }
