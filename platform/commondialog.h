@@ -36,6 +36,7 @@ struct FileDialogRequest {
 struct ColorDialogRequest {
     std::int32_t color = 0; // starting colour, red in the low byte
     QWidget* owner = nullptr;
+    QString title; // empty: the dialog's own title
 };
 
 class CommonDialogHost {
@@ -54,7 +55,8 @@ void setCommonDialogHost(CommonDialogHost* host); // nullptr: Qt's dialogs
 // The file dialog as the windows call it.
 std::optional<QString> ShowOpen(const FileDialogRequest& r);
 std::optional<QString> ShowSave(const FileDialogRequest& r);
-std::optional<std::int32_t> ShowColor(std::int32_t start, QWidget* owner = nullptr);
+std::optional<std::int32_t> ShowColor(std::int32_t start, QWidget* owner = nullptr,
+                                      const QString& title = QString());
 bool ShowPrinter(QWidget* owner = nullptr);
 
 // For tests: answers from queues (Cancel when a queue is empty) and keeps what was asked.
