@@ -541,6 +541,21 @@ void StatusBar::setPanelText(int i, const QString& t) {
     if (l->text() != t) l->setText(t);
 }
 
+void StatusBar::setAutoPanel(int i, std::function<QString()> text) {
+    auto_.emplace_back(i, std::move(text));
+    if (!clock_) {
+        clock_ = new QTimer(this);
+        clock_->setInterval(1000);
+        connect(clock_, &QTimer::timeout, this, &StatusBar::refreshAutoPanels);
+        clock_->start();
+    }
+    refreshAutoPanels();
+}
+
+void StatusBar::refreshAutoPanels() {
+    for (const auto& [i, text] : auto_) setPanelText(i, text());
+}
+
 void StatusBar::setBarFont(double points, bool bold) {
     QFont f = font();
     if (f.pointSizeF() == points && f.bold() == bold) return;

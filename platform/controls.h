@@ -311,9 +311,16 @@ public:
     QString PanelText(int i) const { return Panel(i)->text(); }
     // The font of the whole bar, every panel included.
     void setBarFont(double points, bool bold);
+    // A panel that keeps itself current, as the date and clock panels do: its text is asked for
+    // once a second (and at once).
+    void setAutoPanel(int i, std::function<QString()> text);
+    // Brings the self-updating panels up to date now.
+    void refreshAutoPanels();
 
 private:
     std::vector<QLabel*> panels_;
+    std::vector<std::pair<int, std::function<QString()>>> auto_;
+    QTimer* clock_ = nullptr;
 };
 
 // A menu item over a QAction: Caption (with "&" access keys), Enabled, Visible, Checked.

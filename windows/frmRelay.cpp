@@ -60,6 +60,17 @@ frmRelay::frmRelay(QWidget* parent) : Form(QStringLiteral("frmRelay"), parent) {
     StatusBar1->setName(QStringLiteral("StatusBar1"));
     setStatusBar(StatusBar1);
     controls_.push_back(StatusBar1);
+    // Panel 1 shows the date and panel 3 a running clock, as the bar's date and time panels do;
+    // panel 2 is the time of the last tick. The date text needs the user's settings, so it is
+    // made anew only when the day changes.
+    StatusBar1->setAutoPanel(1, [day = QDate(), text = QString()]() mutable {
+        if (Today() != day) {
+            day = Today();
+            text = ShortDateText(day);
+        }
+        return text;
+    });
+    StatusBar1->setAutoPanel(3, [] { return TimeOfDay().toString(QStringLiteral("HH:mm")); });
     BuildMenus();
     WireEntryHandlers();
 }

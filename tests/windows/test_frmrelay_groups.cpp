@@ -183,6 +183,17 @@ TEST_F(GroupTest, StatusHintOnlyOnceTheGroupsAreFilled) {
     EXPECT_FALSE(w->StatusBar1->font().bold());
 }
 
+TEST_F(GroupTest, DateAndClockPanelsKeepThemselvesCurrent) {
+    open(false);
+    EXPECT_EQ(w->StatusBar1->PanelText(1), QStringLiteral("06/28/2001"));
+    EXPECT_EQ(w->StatusBar1->PanelText(3), QStringLiteral("08:00"));
+    clock.set(QDateTime(QDate(2001, 6, 29), QTime(0, 1, 0)));
+    w->StatusBar1->refreshAutoPanels();
+    EXPECT_EQ(w->StatusBar1->PanelText(1), QStringLiteral("06/29/2001"));
+    EXPECT_EQ(w->StatusBar1->PanelText(3), QStringLiteral("00:01"));
+    EXPECT_TRUE(w->StatusBar1->PanelText(2).isEmpty()) << "the tick's own panel waits for a tick";
+}
+
 TEST_F(GroupTest, MainWindowIsReachableWhileItExists) {
     EXPECT_EQ(frmRelay::Instance(), nullptr);
     open(false);
