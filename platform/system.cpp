@@ -45,7 +45,11 @@ QString AppEXEName() {
 }
 
 QString TempPath() {
-    QString t = winpath::fromHost(QDir::tempPath());
+    // Qt gives no temporary folder when the one named by TMPDIR does not exist; the empty text
+    // then tells the caller so, instead of the current folder standing in for it.
+    const QString host = QDir::tempPath();
+    if (host.isEmpty()) return QString();
+    QString t = winpath::fromHost(host);
     if (!t.endsWith(QLatin1Char('\\'))) t += QLatin1Char('\\');
     return t;
 }

@@ -16,7 +16,7 @@ QString ModuleFileName();
 // For tests: pretend the program file is this Windows-form path (empty: the real one).
 void setModuleFileNameOverride(const QString& windowsPath);
 
-// The system's temporary folder in Windows form, with a trailing "\".
+// The system's temporary folder in Windows form, with a trailing "\"; empty when there is none.
 QString TempPath();
 
 // The screen in twips (1440 to the inch). Tests may set the size.

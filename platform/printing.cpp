@@ -1,0 +1,91 @@
+#include "printing.h"
+
+#include "msgbox.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace vx {
+
+namespace {
+DefaultPrinterHost defaultHost;
+PrinterHost* current = nullptr;
+
+constexpr double kTwipsPerPoint = 20.0;
+constexpr double kTwipsPerInch = 1440.0;
+} // namespace
+
+PrinterHost& printerHost() { return current ? *current : defaultHost; }
+void setPrinterHost(PrinterHost* host) { current = host; }
+
+bool PrintPictureOn(QPrinter& printer, const QPixmap& picture, double widthTwips, double heightTwips,
+                    QString* error) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (error) *error = QStringLiteral("The printer could not start the print job.");
+        return false;
+    }
+    // The painter's origin is the top-left corner of the printable area, in device pixels.
+    const double dpiX = printer.logicalDpiX(), dpiY = printer.logicalDpiY();
+    const QRectF target(0, 0, widthTwips * dpiX / kTwipsPerInch, heightTwips * dpiY / kTwipsPerInch);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, picture, QRectF(picture.rect()));
+    const bool ended = painter.end();
+    if (!ended || printer.printerState() == QPrinter::Error) {
+        if (error) *error = QStringLiteral("The printer reported an error.");
+        return false;
+    }
+    return true;
+}
+
+bool DefaultPrinterHost::available() { return !QPrinterInfo::defaultPrinter().isNull(); }
+
+QString DefaultPrinterHost::printerName() { return QPrinterInfo::defaultPrinter().printerName(); }
+
+double DefaultPrinterHost::pageWidthTwips() {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) return 0;
+    QPrinter printer(info, QPrinter::HighResolution);
+    return printer.pageLayout().paintRect(QPageLayout::Point).width() * kTwipsPerPoint;
+}
+
+bool DefaultPrinterHost::printPicture(const QPixmap& picture, double widthTwips, double heightTwips,
+                                      QString* error) {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        if (error) *error = QStringLiteral("No printer is installed.");
+        return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(AppTitle());
+    return PrintPictureOn(printer, picture, widthTwips, heightTwips, error);
+}
+
+PdfPrinterHost::PdfPrinterHost(const QString& pdfPath, double pageWidthTwips, double pageHeightTwips)
+    : path_(pdfPath), pageWidth_(pageWidthTwips),
+      pageHeight_(pageHeightTwips > 0 ? pageHeightTwips : pageWidthTwips * 1.4), previous_(&printerHost()) {
+    setPrinterHost(this);
+}
+
+PdfPrinterHost::~PdfPrinterHost() { setPrinterHost(previous_ == &defaultHost ? nullptr : previous_); }
+
+bool PdfPrinterHost::printPicture(const QPixmap& picture, double widthTwips, double heightTwips, QString* error) {
+    if (!available_) {
+        if (error) *error = QStringLiteral("No printer is installed.");
+        return false;
+    }
+    jobs_.push_back({widthTwips, heightTwips, picture.size()});
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path_);
+    printer.setPageSize(QPageSize(QSizeF(pageWidth_ / kTwipsPerPoint, pageHeight_ / kTwipsPerPoint), QPageSize::Point,
+                                  QString(), QPageSize::ExactMatch));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    return PrintPictureOn(printer, picture, widthTwips, heightTwips, error);
+}
+
+} // namespace vx
