@@ -193,12 +193,13 @@ void Main() {
 namespace {
 
 // Ends the event loop once no window is loaded. Windows leave the list when they unload, and
-// an unloaded window is deleted from the event loop, so the list is looked at after each such
-// deletion; windows that are merely hidden keep the program alive.
+// an unloaded window is hidden and then deleted, so the list is looked at after each of these;
+// windows that are merely hidden stay in the list and keep the program alive.
 class EndWhenNoForms : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::DeferredDelete && qobject_cast<Form*>(o))
+        const QEvent::Type t = e->type();
+        if ((t == QEvent::DeferredDelete || t == QEvent::Hide) && qobject_cast<Form*>(o))
             QTimer::singleShot(0, this, [] {
                 if (Form::Forms().empty()) QCoreApplication::exit(0);
             });
