@@ -4,7 +4,6 @@
 #include "app/formpositions.h"
 #include "appversion.h"
 #include "formkeys.h"
-#include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "platform/winpath.h"
 #include "resources/icons.h"
@@ -130,7 +129,8 @@ bool frmAbout::GetKeyValue(reg::HKEY KeyRoot, const QString& KeyName, const QStr
     QByteArray value = buf.left(static_cast<int>(size));
     if (!value.isEmpty() && value.endsWith('\0')) value.chop(1);
     if (type == reg::REG_SZ) {
-        KeyVal = fromAnsi(value);
+        // The registry keeps its texts in UTF-8.
+        KeyVal = QString::fromUtf8(value);
     } else if (type == reg::REG_DWORD) {
         // The little-endian number, as a decimal text.
         std::uint32_t n = 0;
