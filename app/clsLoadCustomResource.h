@@ -15,13 +15,13 @@ class clsLoadCustomResource {
 public:
     // Error numbers of the failures (the results of SaveResItemToDisk).
     enum : std::int32_t {
-        ErrOverflow = 6,              // id outside the 16-bit range
-        ErrBadFileName = 52,          // no file name (no temporary file could be made)
-        ErrDeviceIO = 57,             // the file could not be written
-        ErrDiskFull = 61,             // no room left for it
-        ErrPathFileAccess = 75,       // the file cannot be opened for writing
-        ErrPathNotFound = 76,         // its folder does not exist
-        ErrResourceNotFound = 326,    // no item of that id and type name
+        ErrOverflow = 6,           // id outside the 16-bit range
+        ErrBadFileName = 52,       // no file name (no temporary file could be made)
+        ErrDeviceIO = 57,          // the file could not be written
+        ErrDiskFull = 61,          // no room left for it
+        ErrPathFileAccess = 75,    // the file cannot be opened for writing
+        ErrPathNotFound = 76,      // its folder does not exist
+        ErrResourceNotFound = 326, // no item of that id and type name
     };
 
     // Writes the item to the file (TempFile, or a new temporary file), loads it as a picture and
@@ -30,7 +30,8 @@ public:
                                 const QString& TempFile = QString());
     // Writes the item to the file (TempFile, or a new temporary file) and returns that file's name;
     // the caller loads and deletes it. The empty text when the item could not be written.
-    QString LoadRTFResource(std::int32_t ResourceID, const QString& sResourceType, const QString& TempFile = QString());
+    QString LoadRTFResource(std::int32_t ResourceID, const QString& sResourceType,
+                            const QString& TempFile = QString());
     // As LoadRTFResource, then reads the file as text, deletes it and returns the text. When the item
     // could not be written it says so in a message box and returns the empty text.
     QString LoadTextResourceString(std::int32_t ResourceID, const QString& sResourceType,

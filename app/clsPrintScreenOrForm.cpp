@@ -31,7 +31,8 @@ PrintSize FormPrintSize(double formWidth, double formHeight, double pageWidth) {
 PrintSize ScreenPrintSize(double screenWidth, double screenHeight, double pageWidth) {
     PrintSize s;
     s.width = pageWidth;
-    s.height = screenWidth > 0 ? static_cast<double>(RoundHalfEven(pageWidth / screenWidth * screenHeight)) : 0;
+    s.height =
+        screenWidth > 0 ? static_cast<double>(RoundHalfEven(pageWidth / screenWidth * screenHeight)) : 0;
     return s;
 }
 
@@ -92,7 +93,8 @@ void clsPrintScreenOrForm::mPrintScreen(Form& infrm) {
 void clsPrintScreenOrForm::printAndKeep(const QPixmap& picture, const QString& what, bool screen,
                                         const QString& formName, double width, double height) {
     if (picture.isNull()) {
-        MsgBox(QStringLiteral("No picture of the ") + what + QStringLiteral(" could be taken, so nothing was printed."),
+        MsgBox(QStringLiteral("No picture of the ") + what +
+                   QStringLiteral(" could be taken, so nothing was printed."),
                vbExclamation + vbOKOnly, AppTitle());
         return;
     }
@@ -101,7 +103,8 @@ void clsPrintScreenOrForm::printAndKeep(const QPixmap& picture, const QString& w
     QStringList problems;
     PrinterHost& printer = printerHost();
     if (!printer.available()) {
-        problems << QStringLiteral("No printer is installed, so the ") + what + QStringLiteral(" was not printed.");
+        problems << QStringLiteral("No printer is installed, so the ") + what +
+                        QStringLiteral(" was not printed.");
     } else {
         QString error;
         if (!printer.printPicture(picture, width, height, &error))
@@ -111,7 +114,8 @@ void clsPrintScreenOrForm::printAndKeep(const QPixmap& picture, const QString& w
     const QString file = PrintBitmapFileName(formName, screen);
     QString error;
     if (!saveBitmap(picture, file, &error))
-        problems << QStringLiteral("The picture could not be saved as ") + file + QStringLiteral(": ") + error;
+        problems << QStringLiteral("The picture could not be saved as ") + file + QStringLiteral(": ") +
+                        error;
     else if (!problems.isEmpty())
         problems << QStringLiteral("The picture was saved as ") + file + QStringLiteral(".");
     if (!problems.isEmpty()) MsgBox(problems.join(vbCrLf), vbExclamation + vbOKOnly, AppTitle());

@@ -1,5 +1,7 @@
 #include "atomicfile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -13,6 +15,22 @@ namespace vx {
 QString SystemErrorText(int err) {
     return QString::fromLocal8Bit(std::strerror(err));
 }
+
+namespace {
+
+// A process killed between creating its temporary file and renaming it leaves that file
+// behind. Ours are named ".<name>.XXXXXX"; one that has not changed for an hour belongs to no
+// write still running.
+void RemoveStaleTemporaries(const QFileInfo& target) {
+    const QDir dir = target.absoluteDir();
+    const QString prefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".");
+    const QDateTime cutoff = QDateTime::currentDateTime().addSecs(-3600);
+    const QFileInfoList entries = dir.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& e : entries)
+        if (e.lastModified() < cutoff) QFile::remove(e.absoluteFilePath());
+}
+
+} // namespace
 
 AtomicFile::~AtomicFile() {
     discard();
@@ -47,6 +65,7 @@ bool AtomicFile::open(const QString& hostPath) {
         return false;
     }
     temp_ = QFile::decodeName(pattern);
+    RemoveStaleTemporaries(fi);
     // Keep the permissions of the file being replaced; a new file gets the usual 0644.
     struct stat st {};
     if (::stat(QFile::encodeName(hostPath).constData(), &st) == 0)

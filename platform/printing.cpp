@@ -19,8 +19,12 @@ constexpr double kTwipsPerPoint = 20.0;
 constexpr double kTwipsPerInch = 1440.0;
 } // namespace
 
-PrinterHost& printerHost() { return current ? *current : defaultHost; }
-void setPrinterHost(PrinterHost* host) { current = host; }
+PrinterHost& printerHost() {
+    return current ? *current : defaultHost;
+}
+void setPrinterHost(PrinterHost* host) {
+    current = host;
+}
 
 bool PrintPictureOn(QPrinter& printer, const QPixmap& picture, double widthTwips, double heightTwips,
                     QString* error) {
@@ -42,9 +46,13 @@ bool PrintPictureOn(QPrinter& printer, const QPixmap& picture, double widthTwips
     return true;
 }
 
-bool DefaultPrinterHost::available() { return !QPrinterInfo::defaultPrinter().isNull(); }
+bool DefaultPrinterHost::available() {
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
 
-QString DefaultPrinterHost::printerName() { return QPrinterInfo::defaultPrinter().printerName(); }
+QString DefaultPrinterHost::printerName() {
+    return QPrinterInfo::defaultPrinter().printerName();
+}
 
 double DefaultPrinterHost::pageWidthTwips() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -71,9 +79,12 @@ PdfPrinterHost::PdfPrinterHost(const QString& pdfPath, double pageWidthTwips, do
     setPrinterHost(this);
 }
 
-PdfPrinterHost::~PdfPrinterHost() { setPrinterHost(previous_ == &defaultHost ? nullptr : previous_); }
+PdfPrinterHost::~PdfPrinterHost() {
+    setPrinterHost(previous_ == &defaultHost ? nullptr : previous_);
+}
 
-bool PdfPrinterHost::printPicture(const QPixmap& picture, double widthTwips, double heightTwips, QString* error) {
+bool PdfPrinterHost::printPicture(const QPixmap& picture, double widthTwips, double heightTwips,
+                                  QString* error) {
     if (!available_) {
         if (error) *error = QStringLiteral("No printer is installed.");
         return false;
@@ -82,8 +93,8 @@ bool PdfPrinterHost::printPicture(const QPixmap& picture, double widthTwips, dou
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path_);
-    printer.setPageSize(QPageSize(QSizeF(pageWidth_ / kTwipsPerPoint, pageHeight_ / kTwipsPerPoint), QPageSize::Point,
-                                  QString(), QPageSize::ExactMatch));
+    printer.setPageSize(QPageSize(QSizeF(pageWidth_ / kTwipsPerPoint, pageHeight_ / kTwipsPerPoint),
+                                  QPageSize::Point, QString(), QPageSize::ExactMatch));
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     return PrintPictureOn(printer, picture, widthTwips, heightTwips, error);
 }

@@ -23,7 +23,8 @@ public:
     virtual double pageWidthTwips() = 0;
     // Prints the picture as one page, its top-left corner at the top-left corner of the printable
     // area, stretched to width x height twips. False and a reason when the job failed.
-    virtual bool printPicture(const QPixmap& picture, double widthTwips, double heightTwips, QString* error) = 0;
+    virtual bool printPicture(const QPixmap& picture, double widthTwips, double heightTwips,
+                              QString* error) = 0;
 };
 
 // The host in use (the default printer unless a test installed another).

@@ -35,14 +35,62 @@ struct State {
 // Destinations whose text is not part of the document; the reader skips their groups.
 const QSet<QByteArray>& skippedDestinations() {
     static const QSet<QByteArray> s = {
-        "colortbl", "stylesheet", "info",      "pict",     "object",   "header",   "footer",   "headerl",
-        "headerr",  "headerf",    "footerl",   "footerr",  "footerf",  "footnote", "fldinst",  "listtable",
-        "listoverridetable",      "rsidtbl",   "generator", "themedata", "colorschememapping", "latentstyles",
-        "datastore", "xmlnstbl",  "filetbl",   "revtbl",   "pgdsctbl", "author",   "operator", "title",
-        "subject",  "comment",    "keywords",  "doccomm",  "template", "nonshppict", "bkmkstart", "bkmkend",
-        "xe",       "tc",         "ftnsep",    "ftnsepc",  "ftncn",    "aftnsep",  "aftnsepc", "aftncn",
-        "mmathPr",  "userprops",  "company",   "category", "manager",  "hlinkbase", "buptim",  "creatim",
-        "printim",  "revtim",
+        "colortbl",
+        "stylesheet",
+        "info",
+        "pict",
+        "object",
+        "header",
+        "footer",
+        "headerl",
+        "headerr",
+        "headerf",
+        "footerl",
+        "footerr",
+        "footerf",
+        "footnote",
+        "fldinst",
+        "listtable",
+        "listoverridetable",
+        "rsidtbl",
+        "generator",
+        "themedata",
+        "colorschememapping",
+        "latentstyles",
+        "datastore",
+        "xmlnstbl",
+        "filetbl",
+        "revtbl",
+        "pgdsctbl",
+        "author",
+        "operator",
+        "title",
+        "subject",
+        "comment",
+        "keywords",
+        "doccomm",
+        "template",
+        "nonshppict",
+        "bkmkstart",
+        "bkmkend",
+        "xe",
+        "tc",
+        "ftnsep",
+        "ftnsepc",
+        "ftncn",
+        "aftnsep",
+        "aftnsepc",
+        "aftncn",
+        "mmathPr",
+        "userprops",
+        "company",
+        "category",
+        "manager",
+        "hlinkbase",
+        "buptim",
+        "creatim",
+        "printim",
+        "revtim",
     };
     return s;
 }
@@ -105,8 +153,10 @@ private:
         const char c = in_[pos_];
         if (isLetter(c)) {
             QByteArray word;
-            while (pos_ < n && isLetter(in_[pos_]) && word.size() < 32) word += in_[pos_++];
-            while (pos_ < n && isLetter(in_[pos_])) ++pos_; // over-long words are cut
+            while (pos_ < n && isLetter(in_[pos_]) && word.size() < 32)
+                word += in_[pos_++];
+            while (pos_ < n && isLetter(in_[pos_]))
+                ++pos_; // over-long words are cut
             bool hasParam = false;
             bool negative = false;
             long long param = 0;
@@ -149,13 +199,23 @@ private:
             break;
         case '\\':
         case '{':
-        case '}': appendByte(c); break;
-        case '~': appendText(QString(QChar(0x00A0))); break;
-        case '_': appendText(QString(QChar(0x2011))); break;
-        case '-': break; // optional hyphen
+        case '}':
+            appendByte(c);
+            break;
+        case '~':
+            appendText(QString(QChar(0x00A0)));
+            break;
+        case '_':
+            appendText(QString(QChar(0x2011)));
+            break;
+        case '-':
+            break; // optional hyphen
         case '\r':
-        case '\n': paragraph(); break; // a backslash before a line end is \par
-        default: break;
+        case '\n':
+            paragraph();
+            break; // a backslash before a line end is \par
+        default:
+            break;
         }
     }
 
@@ -233,8 +293,7 @@ private:
     }
 
     // ---- text ----
-    template <typename F>
-    void setFormat(F change) {
+    template <typename F> void setFormat(F change) {
         flush();
         change();
     }
@@ -300,7 +359,8 @@ private:
 
     void endFontName() {
         const QString name = fromAnsi(fontName_).trimmed();
-        if (fontNumber_ >= 0 && !name.isEmpty() && !fonts_.contains(fontNumber_)) fonts_.insert(fontNumber_, name);
+        if (fontNumber_ >= 0 && !name.isEmpty() && !fonts_.contains(fontNumber_))
+            fonts_.insert(fontNumber_, name);
         fontName_.clear();
     }
 
@@ -332,7 +392,8 @@ private:
 
 bool LooksLikeRtf(const QByteArray& data) {
     qsizetype i = 0;
-    while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n')) ++i;
+    while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+        ++i;
     return data.mid(i, 5) == "{\\rtf";
 }
 
@@ -372,7 +433,9 @@ void RichTextBox::setTextRTF(const QByteArray& rtf) {
     moveCursor(QTextCursor::Start);
 }
 
-int RichTextBox::SelStart() const { return textCursor().selectionStart(); }
+int RichTextBox::SelStart() const {
+    return textCursor().selectionStart();
+}
 
 int RichTextBox::SelLength() const {
     const QTextCursor c = textCursor();

@@ -37,7 +37,7 @@ public:
     int SelStart() const;
     int SelLength() const;
     QString SelText() const;
-    void setSelStart(int start);  // drops the selection
+    void setSelStart(int start);   // drops the selection
     void setSelLength(int length); // from SelStart
 
     // Prints the selected text when there is a selection, else the whole text.

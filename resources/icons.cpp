@@ -123,7 +123,8 @@ void drawLamp(QPainter& p) {
     p.setPen(outline(QColor(255, 190, 0), 1.5));
     for (int i = 0; i < 7; ++i) {
         const double a = M_PI + i * M_PI / 6;
-        p.drawLine(QPointF(16 + 11.5 * qCos(a), 13 + 11.5 * qSin(a)), QPointF(16 + 14.5 * qCos(a), 13 + 14.5 * qSin(a)));
+        p.drawLine(QPointF(16 + 11.5 * qCos(a), 13 + 11.5 * qSin(a)),
+                   QPointF(16 + 14.5 * qCos(a), 13 + 14.5 * qSin(a)));
     }
     QRadialGradient g(QPointF(14, 10), 10);
     g.setColorAt(0, QColor(255, 255, 220));
@@ -201,15 +202,16 @@ void drawFan(QPainter& p) {
 void drawPump(QPainter& p) {
     p.setPen(outline(QColor(20, 60, 120), 1));
     p.setBrush(QColor(70, 140, 220));
-    p.drawRect(QRectF(0.5, 21, 9, 6));   // inlet pipe
-    p.drawRect(QRectF(20, 1.5, 6, 10));  // outlet pipe
+    p.drawRect(QRectF(0.5, 21, 9, 6));  // inlet pipe
+    p.drawRect(QRectF(20, 1.5, 6, 10)); // outlet pipe
     p.setPen(outline(QColor(60, 60, 60), 1.5));
     p.setBrush(QColor(170, 170, 180));
     p.drawEllipse(QPointF(17, 19), 11, 11);
     p.setPen(outline(QColor(40, 40, 40), 2));
     for (int i = 0; i < 6; ++i) {
         const double a = i * M_PI / 3 + 0.3;
-        p.drawLine(QPointF(17 + 2.5 * qCos(a), 19 + 2.5 * qSin(a)), QPointF(17 + 8 * qCos(a + 0.5), 19 + 8 * qSin(a + 0.5)));
+        p.drawLine(QPointF(17 + 2.5 * qCos(a), 19 + 2.5 * qSin(a)),
+                   QPointF(17 + 8 * qCos(a + 0.5), 19 + 8 * qSin(a + 0.5)));
     }
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(40, 40, 40));
@@ -336,7 +338,9 @@ void drawGear(QPainter& p, QPointF c, double r, const QColor& color) {
 }
 
 // 200: About.
-void drawAbout(QPainter& p) { drawBadge(p, QColor(30, 90, 200), QStringLiteral("i")); }
+void drawAbout(QPainter& p) {
+    drawBadge(p, QColor(30, 90, 200), QStringLiteral("i"));
+}
 
 // 205: configuration.
 void drawConfiguration(QPainter& p) {
@@ -379,7 +383,8 @@ void drawSheet(QPainter& p, const QRectF& r) {
     p.drawPath(sheet);
     p.setBrush(QColor(210, 210, 220));
     QPolygonF fold;
-    fold << QPointF(r.right() - 6, r.top()) << QPointF(r.right() - 6, r.top() + 6) << QPointF(r.right(), r.top() + 6);
+    fold << QPointF(r.right() - 6, r.top()) << QPointF(r.right() - 6, r.top() + 6)
+         << QPointF(r.right(), r.top() + 6);
     p.drawPolygon(fold);
     p.setPen(outline(QColor(70, 110, 190), 1.3));
     for (double y = r.top() + 9; y < r.bottom() - 2; y += 4)
@@ -397,7 +402,8 @@ void drawLogDelete(QPainter& p) {
     p.drawRoundedRect(QRectF(11.5, 11, 20, 3), 1, 1);
     p.drawRect(QRectF(19, 9, 5, 2));
     p.setPen(outline(QColor(80, 80, 90), 1.2));
-    for (double x : {18.0, 21.5, 25.0}) p.drawLine(QPointF(x, 17), QPointF(x, 28.5));
+    for (double x : {18.0, 21.5, 25.0})
+        p.drawLine(QPointF(x, 17), QPointF(x, 28.5));
 }
 
 // 230: log folder.
@@ -432,29 +438,50 @@ void drawLogViewer(QPainter& p) {
 }
 
 // 255: clock window.
-void drawClock(QPainter& p) { drawClockFace(p, QPointF(16, 16), 14.5, 10, 10); }
+void drawClock(QPainter& p) {
+    drawClockFace(p, QPointF(16, 16), 14.5, 10, 10);
+}
 
 Draw drawer(int id) {
     switch (id) {
-    case 101: return drawProgram;
-    case 110: return drawStop;
-    case 121: return drawLamp;
-    case 122: return drawSprinkler;
-    case 123: return drawFan;
-    case 124: return drawPump;
-    case 125: return drawPlant;
-    case 126: return drawHeater;
-    case 127: return drawValve;
-    case 128: return drawBell;
-    case 200: return drawAbout;
-    case 205: return drawConfiguration;
-    case 210: return drawHelpConfiguration;
-    case 215: return drawHelpGeneral;
-    case 225: return drawLogDelete;
-    case 230: return drawLogFolder;
-    case 235: return drawLogViewer;
-    case 255: return drawClock;
-    default: return nullptr;
+    case 101:
+        return drawProgram;
+    case 110:
+        return drawStop;
+    case 121:
+        return drawLamp;
+    case 122:
+        return drawSprinkler;
+    case 123:
+        return drawFan;
+    case 124:
+        return drawPump;
+    case 125:
+        return drawPlant;
+    case 126:
+        return drawHeater;
+    case 127:
+        return drawValve;
+    case 128:
+        return drawBell;
+    case 200:
+        return drawAbout;
+    case 205:
+        return drawConfiguration;
+    case 210:
+        return drawHelpConfiguration;
+    case 215:
+        return drawHelpGeneral;
+    case 225:
+        return drawLogDelete;
+    case 230:
+        return drawLogFolder;
+    case 235:
+        return drawLogViewer;
+    case 255:
+        return drawClock;
+    default:
+        return nullptr;
     }
 }
 
@@ -471,17 +498,22 @@ QPixmap render(Draw d, int size) {
 
 } // namespace
 
-bool HasResIcon(int id) { return drawer(id) != nullptr; }
+bool HasResIcon(int id) {
+    return drawer(id) != nullptr;
+}
 
 QIcon LoadResIcon(int id) {
     const Draw d = drawer(id);
     if (!d) return QIcon();
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) icon.addPixmap(render(d, size));
+    for (int size : {16, 24, 32, 48, 64})
+        icon.addPixmap(render(d, size));
     return icon;
 }
 
-QPixmap LoadResPicture(int id) { return LoadResPicture(id, 32); }
+QPixmap LoadResPicture(int id) {
+    return LoadResPicture(id, 32);
+}
 
 QPixmap LoadResPicture(int id, int size) {
     const Draw d = drawer(id);
@@ -515,7 +547,8 @@ QPixmap LoadLogoPicture() {
     p.setBrush(pcb);
     p.drawRoundedRect(QRectF(22, 140, w - 44, 160), 6, 6);
     p.setPen(outline(QColor(200, 170, 60), 1.5));
-    for (int i = 0; i < 4; ++i) p.drawLine(QPointF(36, 150 + i * 4), QPointF(w - 36, 150 + i * 4));
+    for (int i = 0; i < 4; ++i)
+        p.drawLine(QPointF(36, 150 + i * 4), QPointF(w - 36, 150 + i * 4));
     const bool lit[8] = {true, false, true, true, false, true, false, true};
     for (int i = 0; i < 8; ++i) {
         const double x = 38 + (i % 4) * 38;

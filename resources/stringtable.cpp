@@ -28,10 +28,12 @@ const QHash<int, QString>& table() {
         {302, QStringLiteral("Information Only, see Documentation")},
         {303, QStringLiteral("Usually the same as \"Base Address\", see Documentation")},
         {304, QStringLiteral("Input Register Address, usually (Base + 1) or ( Base + 2), see Documentation")},
-        {306, QStringLiteral("Address of the register used to configure the ports on your interface card - SEE CARD "
-                             "MANUAL (not used by all cards). Changing this will RESET Output and Input Ports")},
-        {308, QStringLiteral("Hex number used to configure the ports on your interface card - SEE CARD MANUAL (not "
-                             "used by all cards). Changing this will RESET Output and Input Ports")},
+        {306, QStringLiteral(
+                  "Address of the register used to configure the ports on your interface card - SEE CARD "
+                  "MANUAL (not used by all cards). Changing this will RESET Output and Input Ports")},
+        {308, QStringLiteral(
+                  "Hex number used to configure the ports on your interface card - SEE CARD MANUAL (not "
+                  "used by all cards). Changing this will RESET Output and Input Ports")},
         {311, QStringLiteral("Enter Your Default Name for this relay")},
         {312, QStringLiteral("Enables Logging for this Board")},
         {314, QStringLiteral("Resets This Boards Relays on Exit or New")},
@@ -136,6 +138,8 @@ const QHash<int, QString>& table() {
 
 } // namespace
 
-QString LoadResString(int id) { return table().value(id); }
+QString LoadResString(int id) {
+    return table().value(id);
+}
 
 } // namespace vx

@@ -52,11 +52,13 @@ TEST(StripTerminator, CutsAtTheFirstNul) {
         {QString(QChar(0)) + QStringLiteral("abc"), QString()},
         {QString(), QString()},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(clsLoadCustomResource::StripTerminator(in), out);
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(clsLoadCustomResource::StripTerminator(in), out);
 }
 
 TEST_F(LoadCustomResourceTest, DocumentsAreWrittenByteForByteToFreshTempFiles) {
-    const std::pair<int, const char*> docs[] = {{101, "rtfAboutDescription"}, {102, "rtfAboutWarning"}, {103, "rtfHelp"}};
+    const std::pair<int, const char*> docs[] = {
+        {101, "rtfAboutDescription"}, {102, "rtfAboutWarning"}, {103, "rtfHelp"}};
     QStringList names;
     for (const auto& [id, type] : docs) {
         const QString file = loader.LoadRTFResource(id, QLatin1String(type));
@@ -78,8 +80,8 @@ TEST_F(LoadCustomResourceTest, DocumentsAreWrittenByteForByteToFreshTempFiles) {
 
 TEST_F(LoadCustomResourceTest, AMissingItemGivesNothingAndSaysNothing) {
     const std::pair<int, const char*> missing[] = {
-        {101, "rtfHelp"}, {104, "rtfHelp"}, {103, "rtfNoSuchType"}, {-1, "rtfHelp"},
-        {40000, "rtfHelp"}, // beyond the 16-bit ids
+        {101, "rtfHelp"}, {104, "rtfHelp"},   {103, "rtfNoSuchType"},
+        {-1, "rtfHelp"},  {40000, "rtfHelp"}, // beyond the 16-bit ids
     };
     for (const auto& [id, type] : missing) {
         EXPECT_TRUE(loader.LoadRTFResource(id, QLatin1String(type)).isEmpty()) << id << type;

@@ -42,7 +42,7 @@ TEST(PrintSize, TheScreenAlwaysPrintsThePageWidthWide) {
     };
     const Case cases[] = {
         {12000, 9000, 10000, 10000, 7500},
-        {12000, 9000, 20000, 20000, 15000}, // enlarged
+        {12000, 9000, 20000, 20000, 15000},    // enlarged
         {12000, 9000, 10000.4, 10000.4, 7500}, // width as read, height rounded
         {16000, 9001, 8000, 8000, 4500},       // 4500.5: halves to even
         {0, 9000, 10000, 10000, 0},
@@ -84,7 +84,8 @@ protected:
 };
 
 TEST_F(PrintTest, BitmapNamesComeFromTheProgramAndTheWindow) {
-    EXPECT_EQ(PrintBitmapFileName(QStringLiteral("frmRelay"), false), QStringLiteral("c:\\Vorlix_frmRelay_Window.BMP"));
+    EXPECT_EQ(PrintBitmapFileName(QStringLiteral("frmRelay"), false),
+              QStringLiteral("c:\\Vorlix_frmRelay_Window.BMP"));
     EXPECT_EQ(PrintBitmapFileName(QStringLiteral("frmLogFileViewer"), true),
               QStringLiteral("c:\\Vorlix_frmLogFileViewer_Screen.BMP"));
 }
@@ -108,7 +109,8 @@ TEST_F(PrintTest, PrintWindowPrintsShrunkToThePageAndKeepsTheBitmap) {
     // The picture is on the clipboard, as the Print Screen key leaves it.
     EXPECT_EQ(QGuiApplication::clipboard()->pixmap().size(), saved.size());
     // Only the bitmap and no temporary file is left in drive C.
-    EXPECT_EQ(QDir(prefix.driveC()).entryList(QDir::Files), QStringList{QStringLiteral("Vorlix_frmRelay_Window.BMP")});
+    EXPECT_EQ(QDir(prefix.driveC()).entryList(QDir::Files),
+              QStringList{QStringLiteral("Vorlix_frmRelay_Window.BMP")});
     EXPECT_EQ(boxes.count(), 0u);
 
     // A narrower window prints at its own size; the bitmap is replaced.
@@ -144,8 +146,9 @@ TEST_F(PrintTest, WithoutAPrinterTheUserIsToldAndTheBitmapStillWritten) {
     EXPECT_FALSE(QFileInfo::exists(pdf()));
     EXPECT_FALSE(bitmap(QStringLiteral("c:\\Vorlix_frmConfiguration_Window.BMP")).isNull());
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().prompt, QStringLiteral("No printer is installed, so the window was not printed.\r\n"
-                                                  "The picture was saved as c:\\Vorlix_frmConfiguration_Window.BMP."));
+    EXPECT_EQ(boxes.last().prompt,
+              QStringLiteral("No printer is installed, so the window was not printed.\r\n"
+                             "The picture was saved as c:\\Vorlix_frmConfiguration_Window.BMP."));
     EXPECT_EQ(boxes.last().flags, vbExclamation + vbOKOnly);
     EXPECT_EQ(boxes.last().title, QStringLiteral("Vorlix"));
 }

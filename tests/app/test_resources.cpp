@@ -34,10 +34,12 @@ TEST(StringTable, HoldsTheTextsTheWindowsLoad) {
         {302, "Information Only, see Documentation"},
         {303, "Usually the same as \"Base Address\", see Documentation"},
         {304, "Input Register Address, usually (Base + 1) or ( Base + 2), see Documentation"},
-        {306, "Address of the register used to configure the ports on your interface card - SEE CARD MANUAL (not "
-              "used by all cards). Changing this will RESET Output and Input Ports"},
-        {308, "Hex number used to configure the ports on your interface card - SEE CARD MANUAL (not used by all "
-              "cards). Changing this will RESET Output and Input Ports"},
+        {306,
+         "Address of the register used to configure the ports on your interface card - SEE CARD MANUAL (not "
+         "used by all cards). Changing this will RESET Output and Input Ports"},
+        {308,
+         "Hex number used to configure the ports on your interface card - SEE CARD MANUAL (not used by all "
+         "cards). Changing this will RESET Output and Input Ports"},
         {311, "Enter Your Default Name for this relay"},
         {312, "Enables Logging for this Board"},
         {314, "Resets This Boards Relays on Exit or New"},
@@ -82,8 +84,10 @@ TEST(StringTable, HoldsTheTextsTheWindowsLoad) {
         {598, "566"},
         {1400, "AUTOMATIC RESTART following System Crash"},
     };
-    for (const auto& e : entries) EXPECT_EQ(LoadResString(e.id), QString::fromUtf8(e.text)) << e.id;
-    for (int id : {0, 1, 206, 301, 379, 549, 567, 1399, 30000}) EXPECT_TRUE(LoadResString(id).isEmpty()) << id;
+    for (const auto& e : entries)
+        EXPECT_EQ(LoadResString(e.id), QString::fromUtf8(e.text)) << e.id;
+    for (int id : {0, 1, 206, 301, 379, 549, 567, 1399, 30000})
+        EXPECT_TRUE(LoadResString(id).isEmpty()) << id;
 }
 
 // The lists are read through their first and last ids: every id in between has its entry.
@@ -93,7 +97,8 @@ TEST(StringTable, ListsAreCompleteBetweenTheirFirstAndLastIds) {
         const int last = LoadResString(lastId).toInt();
         ASSERT_GT(first, 0);
         ASSERT_GE(last, first);
-        for (int id = first; id <= last; ++id) EXPECT_FALSE(LoadResString(id).isEmpty()) << id;
+        for (int id = first; id <= last; ++id)
+            EXPECT_FALSE(LoadResString(id).isEmpty()) << id;
     }
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(LoadResString(330 + i), QStringLiteral("Choose Backgroung Color For Group %1").arg(i + 1));
@@ -122,16 +127,18 @@ TEST(StringTable, AddressRowsHoldFourHexFieldsEachEndedByAComma) {
 
 TEST(StringTable, ColourDefaultsAreHexLiteralsOfTheDocumentedColours) {
     const std::pair<int, std::int32_t> colours[] = {
-        {360, 12648447}, {361, 8421631}, {362, 8438015},  {363, 8454143},  {364, 16777088}, {365, 16744576},
-        {366, 16744703}, {367, 16777215}, {368, 65535},   {369, 65280},    {370, 12632256}, {371, 65280},
-        {372, 12632256}, {373, 65280},    {374, 12632256}, {375, 65280},   {376, 12632256}, {377, 12632256},
-        {378, 255},
+        {360, 12648447}, {361, 8421631},  {362, 8438015},  {363, 8454143}, {364, 16777088},
+        {365, 16744576}, {366, 16744703}, {367, 16777215}, {368, 65535},   {369, 65280},
+        {370, 12632256}, {371, 65280},    {372, 12632256}, {373, 65280},   {374, 12632256},
+        {375, 65280},    {376, 12632256}, {377, 12632256}, {378, 255},
     };
-    for (const auto& [id, value] : colours) EXPECT_EQ(ParseHexLiteral(LoadResString(id)), value) << id;
+    for (const auto& [id, value] : colours)
+        EXPECT_EQ(ParseHexLiteral(LoadResString(id)), value) << id;
 }
 
 TEST(Icons, EveryIdHasAPictureAndUnknownIdsHaveNone) {
-    for (int id : {101, 110, 121, 122, 123, 124, 125, 126, 127, 128, 200, 205, 210, 215, 225, 230, 235, 255}) {
+    for (int id :
+         {101, 110, 121, 122, 123, 124, 125, 126, 127, 128, 200, 205, 210, 215, 225, 230, 235, 255}) {
         EXPECT_TRUE(HasResIcon(id)) << id;
         const QIcon icon = LoadResIcon(id);
         ASSERT_FALSE(icon.isNull()) << id;
@@ -141,7 +148,8 @@ TEST(Icons, EveryIdHasAPictureAndUnknownIdsHaveNone) {
         // Something is drawn, and not over the whole square.
         int opaque = 0;
         for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x) opaque += qAlpha(picture.pixel(x, y)) > 128;
+            for (int x = 0; x < 32; ++x)
+                opaque += qAlpha(picture.pixel(x, y)) > 128;
         EXPECT_GT(opaque, 60) << id;
         EXPECT_LT(opaque, 32 * 32) << id;
     }
@@ -154,9 +162,11 @@ TEST(Icons, EveryIdHasAPictureAndUnknownIdsHaveNone) {
 
 TEST(Icons, TheEightRelayIconsDifferFromEachOther) {
     std::vector<QImage> images;
-    for (int id = 121; id <= 128; ++id) images.push_back(LoadResPicture(id).toImage());
+    for (int id = 121; id <= 128; ++id)
+        images.push_back(LoadResPicture(id).toImage());
     for (size_t a = 0; a < images.size(); ++a)
-        for (size_t b = a + 1; b < images.size(); ++b) EXPECT_NE(images[a], images[b]) << 121 + a << " " << 121 + b;
+        for (size_t b = a + 1; b < images.size(); ++b)
+            EXPECT_NE(images[a], images[b]) << 121 + a << " " << 121 + b;
 }
 
 TEST(Icons, TheLogoIsTallerThanWideLikeItsBox) {
@@ -178,8 +188,11 @@ TEST(Documents, AreFoundByIdAndTypeName) {
     QByteArray data;
     EXPECT_TRUE(LoadResData(103, QStringLiteral("rtfHelp"), &data));
     EXPECT_TRUE(LoadResData(103, QStringLiteral("RTFHELP"), &data)); // type names ignore case
-    for (const auto& [id, type] : {std::pair{101, "rtfHelp"}, {103, "rtfAboutDescription"}, {104, "rtfHelp"},
-                                   {103, ""}, {103, "../rtfhelp"}})
+    for (const auto& [id, type] : {std::pair{101, "rtfHelp"},
+                                   {103, "rtfAboutDescription"},
+                                   {104, "rtfHelp"},
+                                   {103, ""},
+                                   {103, "../rtfhelp"}})
         EXPECT_FALSE(LoadResData(id, QLatin1String(type), &data)) << id << " " << type;
 }
 
@@ -192,11 +205,39 @@ TEST(Documents, SayWhatTheyAreFor) {
         EXPECT_TRUE(warning.contains(QString::fromUtf8(s))) << s;
 
     const QString help = documentText(103, "rtfHelp");
-    for (const char* s : {"1 = Sunday", "7 = Saturday", "246", "ED", "OD", "EH", "OH", "EM", "OM", "ES", "OS", "TH",
-                          "MH", "BH", "3H", "SS", "SX", "XS", "blank", "cyclic", "Manual", "Invert", "STOP",
-                          "Counter", "right click", "actual state", "intent", "AUTOMATIC RESTART following System Crash",
-                          "Run when Computer Boots (Starts) \u2192 Always", "life-support", "documentation",
-                          "c:\\VXRestart.run", "\u2013"})
+    for (const char* s : {"1 = Sunday",
+                          "7 = Saturday",
+                          "246",
+                          "ED",
+                          "OD",
+                          "EH",
+                          "OH",
+                          "EM",
+                          "OM",
+                          "ES",
+                          "OS",
+                          "TH",
+                          "MH",
+                          "BH",
+                          "3H",
+                          "SS",
+                          "SX",
+                          "XS",
+                          "blank",
+                          "cyclic",
+                          "Manual",
+                          "Invert",
+                          "STOP",
+                          "Counter",
+                          "right click",
+                          "actual state",
+                          "intent",
+                          "AUTOMATIC RESTART following System Crash",
+                          "Run when Computer Boots (Starts) \u2192 Always",
+                          "life-support",
+                          "documentation",
+                          "c:\\VXRestart.run",
+                          "\u2013"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(s))) << s;
     // Every code in the help comes with an example.
     EXPECT_GE(help.count(QStringLiteral("Example:")), 12);

@@ -36,19 +36,22 @@ TEST(RtfReader, TurnsTheTextIntoCharacters) {
     };
     const Case cases[] = {
         {"plain words", "{\\rtf1\\ansi Hello world}", QStringLiteral("Hello world")},
-        {"the blank after a control word belongs to it", "{\\rtf1 \\b bold\\b0  two}", QStringLiteral("bold two")},
+        {"the blank after a control word belongs to it", "{\\rtf1 \\b bold\\b0  two}",
+         QStringLiteral("bold two")},
         {"line ends in the source are not text", "{\\rtf1 one\r\ntwo\nthree}", QStringLiteral("onetwothree")},
         {"par and tab", "{\\rtf1 a\\par b\\tab c}", QStringLiteral("a\nb\tc")},
         {"backslash before a line end is a paragraph", "{\\rtf1 a\\\nb}", QStringLiteral("a\nb")},
         {"control symbols", "{\\rtf1 \\\\ \\{x\\} a\\~b}", QStringLiteral("\\ {x} a\u00A0b")},
-        {"Windows-1252 escapes", "{\\rtf1 caf\\'e9 \\'80 \\'96 \\'A9}", QStringLiteral("caf\u00E9 \u20AC \u2013 \u00A9")},
+        {"Windows-1252 escapes", "{\\rtf1 caf\\'e9 \\'80 \\'96 \\'A9}",
+         QStringLiteral("caf\u00E9 \u20AC \u2013 \u00A9")},
         {"unicode with its stand-in skipped", "{\\rtf1 a\\u8364?b}", QStringLiteral("a\u20ACb")},
         {"a negative unicode value", "{\\rtf1 \\u-3913?}", QString(QChar(char16_t(0xF0B7)))},
         {"uc2 skips two stand-ins", "{\\rtf1\\uc2 \\u8594->x}", QStringLiteral("\u2192x")},
         {"uc0 skips none", "{\\rtf1\\uc0 \\u8594>}", QStringLiteral("\u2192>")},
         {"an escape counts as one stand-in", "{\\rtf1 \\u8364\\'80x}", QStringLiteral("\u20ACx")},
         {"uc is restored after its group", "{\\rtf1 {\\uc2 x}\\u8364?y}", QStringLiteral("x\u20ACy")},
-        {"unknown control words are ignored", "{\\rtf1 \\widowctrl\\sa120\\cf2 x\\qc y}", QStringLiteral("xy")},
+        {"unknown control words are ignored", "{\\rtf1 \\widowctrl\\sa120\\cf2 x\\qc y}",
+         QStringLiteral("xy")},
         {"ignorable destinations are skipped", "{\\rtf1 {\\*\\generator Writer 1.0;}x{\\*\\unknown {y}z}}",
          QStringLiteral("x")},
         {"colour table, style sheet and info are skipped",
@@ -59,15 +62,17 @@ TEST(RtfReader, TurnsTheTextIntoCharacters) {
         {"binary data is skipped by its length", "{\\rtf1 a{\\*\\pict\\bin3 }}{}b}", QStringLiteral("ab")},
         {"bin outside a skipped group", "{\\rtf1 a\\bin2 {}b}", QStringLiteral("ab")},
     };
-    for (const auto& c : cases) EXPECT_EQ(plain(c.rtf), c.text) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(plain(c.rtf), c.text) << c.name;
 }
 
 TEST(RtfReader, KeepsBoldItalicUnderlineSizeAndFont) {
     QTextDocument doc;
-    RtfToDocument("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}}"
-                  "\\fs20 normal {\\b bold} {\\i italic\\i0  upright} {\\ul under\\ul0  over} {\\ul x\\ulnone  y}"
-                  " {\\fs40 big} {\\f1 mono} {\\b\\i both\\plain  reset}}",
-                  doc);
+    RtfToDocument(
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}}"
+        "\\fs20 normal {\\b bold} {\\i italic\\i0  upright} {\\ul under\\ul0  over} {\\ul x\\ulnone  y}"
+        " {\\fs40 big} {\\f1 mono} {\\b\\i both\\plain  reset}}",
+        doc);
     struct Case {
         const char* text;
         bool bold, italic, underline;
@@ -75,10 +80,10 @@ TEST(RtfReader, KeepsBoldItalicUnderlineSizeAndFont) {
         const char* family;
     };
     const Case cases[] = {
-        {"normal", false, false, false, 10, "Arial"},    {"bold", true, false, false, 10, "Arial"},
-        {"italic", false, true, false, 10, "Arial"},     {"upright", false, false, false, 10, "Arial"},
-        {"under", false, false, true, 10, "Arial"},      {"over", false, false, false, 10, "Arial"},
-        {"y", false, false, false, 10, "Arial"},         {"big", false, false, false, 20, "Arial"},
+        {"normal", false, false, false, 10, "Arial"},     {"bold", true, false, false, 10, "Arial"},
+        {"italic", false, true, false, 10, "Arial"},      {"upright", false, false, false, 10, "Arial"},
+        {"under", false, false, true, 10, "Arial"},       {"over", false, false, false, 10, "Arial"},
+        {"y", false, false, false, 10, "Arial"},          {"big", false, false, false, 20, "Arial"},
         {"mono", false, false, false, 10, "Courier New"}, {"both", true, true, false, 10, "Arial"},
         {"reset", false, false, false, 12, "Arial"},
     };
@@ -91,7 +96,8 @@ TEST(RtfReader, KeepsBoldItalicUnderlineSizeAndFont) {
         EXPECT_EQ(f.fontFamilies().toStringList().value(0), QLatin1String(c.family)) << c.text;
     }
     // A group's formatting ends with the group.
-    EXPECT_EQ(doc.toPlainText(), QStringLiteral("normal bold italic upright under over x y big mono both reset"));
+    EXPECT_EQ(doc.toPlainText(),
+              QStringLiteral("normal bold italic upright under over x y big mono both reset"));
 }
 
 TEST(RtfReader, DamagedTextShowsWhatCanBeRead) {
@@ -107,12 +113,14 @@ TEST(RtfReader, DamagedTextShowsWhatCanBeRead) {
         {"escape with no hex digits", "{\\rtf1 a\\'zzb}", QStringLiteral("azzb")},
         {"cut-off control word", "{\\rtf1 a\\", QStringLiteral("a")},
         {"unicode without a number", "{\\rtf1 a\\u b}", QStringLiteral("ab")},
-        {"huge numbers", "{\\rtf1 \\fs99999999999999999 a\\u99999999999 b\\bin99999999999999}", QStringLiteral("a")},
+        {"huge numbers", "{\\rtf1 \\fs99999999999999999 a\\u99999999999 b\\bin99999999999999}",
+         QStringLiteral("a")},
         {"destination never closed", "{\\rtf1 a{\\*\\x b", QStringLiteral("a")},
         {"empty input", "", QString()},
         {"not RTF at all", "just text", QStringLiteral("just text")},
     };
-    for (const auto& c : cases) EXPECT_EQ(plain(c.rtf), c.text) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(plain(c.rtf), c.text) << c.name;
 
     // Random bytes drawn from RTF's own characters never bring the reader down.
     QRandomGenerator rng(20010627);
@@ -120,7 +128,8 @@ TEST(RtfReader, DamagedTextShowsWhatCanBeRead) {
     for (int round = 0; round < 300; ++round) {
         QByteArray junk = "{\\rtf1 ";
         const int len = rng.bounded(1, 400);
-        for (int i = 0; i < len; ++i) junk += alphabet[rng.bounded(alphabet.size())];
+        for (int i = 0; i < len; ++i)
+            junk += alphabet[rng.bounded(alphabet.size())];
         QTextDocument doc;
         RtfToDocument(junk, doc);
     }
@@ -155,7 +164,8 @@ protected:
 
 TEST_F(RichTextBoxTest, LoadsRtfOrPlainTextFromAWindowsPath) {
     const QString rtf = write(QStringLiteral("docs/a.rtf"), "{\\rtf1 {\\b Caf\\'e9}\\par x}");
-    const QString log = write(QStringLiteral("logs/Vorlix_2001_06_27.Log"), "08:00:01 caf\xe9\r\n1 - - 4\r\n");
+    const QString log =
+        write(QStringLiteral("logs/Vorlix_2001_06_27.Log"), "08:00:01 caf\xe9\r\n1 - - 4\r\n");
     RichTextBox box;
     ASSERT_TRUE(box.LoadFile(rtf, true));
     EXPECT_EQ(box.toPlainText(), QStringLiteral("Caf\u00E9\nx"));
@@ -177,7 +187,8 @@ TEST_F(RichTextBoxTest, LoadsRtfOrPlainTextFromAWindowsPath) {
 
 TEST_F(RichTextBoxTest, SelectionAndPrintingOfTheSelectionOrTheWhole) {
     QByteArray rtf = "{\\rtf1\\fs24 ";
-    for (int i = 0; i < 300; ++i) rtf += "Line " + QByteArray::number(i) + "\\par ";
+    for (int i = 0; i < 300; ++i)
+        rtf += "Line " + QByteArray::number(i) + "\\par ";
     rtf += "}";
     RichTextBox box;
     ASSERT_TRUE(box.LoadFile(write(QStringLiteral("long.rtf"), rtf)));
