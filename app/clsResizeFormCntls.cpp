@@ -1,0 +1,70 @@
+#include "clsResizeFormCntls.h"
+
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/system.h"
+
+#include <QWidget>
+#include <cmath>
+
+namespace vx {
+
+QString clsResizeFormCntls::EffectiveTag(const QString& tag) {
+    const QString t = tag.toUpper();
+    if (!t.isEmpty() && t.startsWith(QLatin1Char('@'))) return t;
+    return QStringLiteral("@T,H,L,W");
+}
+
+void clsResizeFormCntls::Record() {
+    table_.clear();
+    if (!form_) return;
+    width_ = static_cast<std::int32_t>(std::lround(form_->ScaleWidth()));
+    height_ = static_cast<std::int32_t>(std::lround(form_->ScaleHeight()));
+    // The controls stand on the client area; the menu bar and the status bar are placed by the
+    // window itself. A timer is no widget and so never appears here.
+    const auto widgets = form_->client()->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        Control* c = Control::Of(w);
+        if (!c || c->widget() != w) continue;
+        // Left, Top, Width, Height; a line control reports X1, Y1, X2, Y2 through the same four.
+        table_.push_back({c,
+                          {static_cast<std::int32_t>(std::lround(c->Left())),
+                           static_cast<std::int32_t>(std::lround(c->Top())),
+                           static_cast<std::int32_t>(std::lround(c->Width())),
+                           static_cast<std::int32_t>(std::lround(c->Height()))}});
+    }
+    firstTime_ = false;
+}
+
+void clsResizeFormCntls::ReInitialize() {
+    Record();
+}
+
+void clsResizeFormCntls::ScaleControls() {
+    if (!form_) return;
+    if (firstTime_) {
+        Record();
+        return;
+    }
+    if (form_->WindowState() == vbMinimized) return;
+    // A recorded size of 0 gives no ratio: that direction is left as it is.
+    const bool scaleV = height_ != 0;
+    const bool scaleH = width_ != 0;
+    const double ratioV = scaleV ? form_->ScaleHeight() / height_ : 1.0;
+    const double ratioH = scaleH ? form_->ScaleWidth() / width_ : 1.0;
+    for (const Entry& e : table_) {
+        const QString tag = EffectiveTag(e.control->Tag());
+        if (scaleV && tag.contains(QLatin1Char('T'))) e.control->setTop(e.m[1] * ratioV);
+        if (scaleV && tag.contains(QLatin1Char('H'))) e.control->setHeight(e.m[3] * ratioV);
+        if (scaleH && tag.contains(QLatin1Char('L'))) e.control->setLeft(e.m[0] * ratioH);
+        if (scaleH && tag.contains(QLatin1Char('W'))) e.control->setWidth(e.m[2] * ratioH);
+    }
+}
+
+void clsResizeFormCntls::SizeFormToScreen(std::int16_t& nPercent) {
+    if (!form_) return;
+    form_->setWidth(std::floor(nPercent / 100.0 * sys::ScreenWidthTwips()));
+    form_->setHeight(std::floor(nPercent / 100.0 * sys::ScreenHeightTwips()));
+}
+
+} // namespace vx

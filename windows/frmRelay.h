@@ -1,0 +1,270 @@
+// The main window: one group of controls per relay of board 1, the status bar, the menus and
+// the 900 ms tick that evaluates the schedule, switches the relays and redraws the groups.
+// The window owns the schedule data (RelayData) and is the engine's RelayView.
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "scheduler/relaydata.h"
+#include "scheduler/statetexts.h"
+#include "scheduler/switching.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QMenu;
+
+namespace vx {
+
+class clsResizeFormCntls;
+
+class frmRelay : public Form, public RelayView {
+    Q_OBJECT
+public:
+    explicit frmRelay(QWidget* parent = nullptr);
+    ~frmRelay() override;
+
+    // The program's one main window while it exists, else null.
+    static frmRelay* Instance();
+
+    // ---- the schedule and the form-level flags -------------------------------------------
+    RelayData data;
+    bool FlagInitDone = false;
+    bool FlagLoadDone = false;
+    bool FlagFormReady = false;
+    bool FlagFirstResizeSeen = true;
+    bool FlagSavePosition = false;
+    bool FlagDisplayReady = false;
+    // FlagRestarted, FlagRestartDisabled, FlagScheduleChanged and FlagTimerAllowed live in
+    // data, where the engine reads and writes them.
+
+    // ---- controls (control arrays indexed by relay slot, the time boxes by time slot) ----
+    std::array<Frame*, RelaySlotCount> fraRelayGroup{};
+    std::array<TextBox*, RelaySlotCount> txtDisplayName{};
+    std::array<TextBox*, RelaySlotCount> txtDaysOfWeek{};
+    std::array<TextBox*, RelaySlotCount> txtDayHrEvenOdd{};
+    std::array<TextBox*, TimeSlotCount> txtStartTime{};
+    std::array<TextBox*, TimeSlotCount> txtEndTime{};
+    std::array<Shape*, RelaySlotCount> shpOnOffLight{};
+    std::array<Image*, RelaySlotCount> imgIDIcon{};
+    std::array<Label*, RelaySlotCount> lblManual{};
+    std::array<Label*, RelaySlotCount> lblInvert{};
+    std::array<Label*, RelaySlotCount> lblTotalTime{};
+    std::array<Label*, RelaySlotCount> lblCounter{};
+    std::array<Image*, RelaySlotCount> imgHardStop{};
+    StatusBar* StatusBar1 = nullptr;
+    Timer* tmrCheckTime = nullptr;
+
+    // Every control of the window, in creation order (the rescaling walks this list).
+    const std::vector<Control*>& Controls() const { return controls_; }
+
+    // ---- menus ---------------------------------------------------------------------------
+    // A menu item by its control name (and index for a menu array); null when there is none.
+    MenuItem* Menu(const QString& name, int index = -1) const;
+
+    MenuItem* mnuFile = nullptr;
+    MenuItem* mnuFileNew = nullptr;
+    MenuItem* mnuFileOpen = nullptr;
+    MenuItem* mnuFilePrintForm = nullptr;
+    MenuItem* mnuFilePrintScreen = nullptr;
+    MenuItem* mnuFileSave = nullptr;
+    MenuItem* mnuFileSaveAs = nullptr;
+    MenuItem* mnuFileConfiguration = nullptr;
+    MenuItem* mnuFileConfigurationRemove = nullptr;
+    MenuItem* mnuFileExit = nullptr;
+    std::array<MenuItem*, 6> mnuMRUFiles{};
+    MenuItem* mnuFileMFU = nullptr; // a one-element array, index 0
+    MenuItem* mnuEdit = nullptr;
+
+    MenuItem* mnuTool = nullptr;
+    MenuItem* mnuToolLogging = nullptr;
+    MenuItem* mnuToolLogFileView = nullptr;
+    MenuItem* mnuToolRemoveLogFile = nullptr;
+    MenuItem* mnuToolRemoveRestartFile = nullptr;
+    MenuItem* mnuToolSetRelays = nullptr;
+    MenuItem* mnuToolSetRelaysDelay = nullptr;
+    MenuItem* mnuToolSetRelaysPause = nullptr;
+    MenuItem* mnuToolResetRelays = nullptr;
+    MenuItem* mnuToolResetRelaysDelay = nullptr;
+    MenuItem* mnuToolResetRelaysPause = nullptr;
+    MenuItem* mnuToolZeroCounters = nullptr;
+    MenuItem* mnuToolForceCheckTime = nullptr;
+    MenuItem* mnuToolListAddress_H200_H3FF = nullptr;
+    MenuItem* mnuToolRunNoBoards = nullptr;
+    MenuItem* mnuToolRunOnBoot = nullptr;
+    MenuItem* mnuToolRunOnBootOnce = nullptr;
+    MenuItem* mnuToolRunOnBootAlways = nullptr;
+    MenuItem* mnuToolRunOnBootNever = nullptr;
+
+    MenuItem* mnuState = nullptr;
+    std::array<MenuItem*, BoardRecordCount> mnuStateManualBoard{};
+    // Per board (0 to 3): Step Thru All, On 0-7, Off 0-7, All On, All Off and the pause items,
+    // named mnuStateMan_B<n>_StepAll, _On (array), _Off (array), _AllOn, _AllOff,
+    // _AllOnPause, _AllOffPause.
+    struct BoardManualMenu {
+        MenuItem* StepAll = nullptr;
+        std::array<MenuItem*, RelaysPerBoard> On{};
+        std::array<MenuItem*, RelaysPerBoard> Off{};
+        MenuItem* AllOn = nullptr;
+        MenuItem* AllOff = nullptr;
+        MenuItem* AllOnPause = nullptr;
+        MenuItem* AllOffPause = nullptr;
+    };
+    std::array<BoardManualMenu, BoardRecordCount> mnuStateMan{};
+    std::array<MenuItem*, BoardRecordCount> mnuStateDisplayState{};
+    std::array<MenuItem*, BoardRecordCount> mnuStateDisplayInput{};
+
+    MenuItem* mnuHelp = nullptr;
+    MenuItem* mnuHelpGeneral = nullptr;
+    MenuItem* mnuHelpConfiguration = nullptr;
+    MenuItem* mnuHelpTimeWin = nullptr;
+    MenuItem* mnuHelpSplash = nullptr;
+    MenuItem* mnuHelpAbout = nullptr;
+
+    MenuItem* mnuDev = nullptr;
+    MenuItem* mnuDevPrintResourceFile = nullptr;
+    MenuItem* mnuDevTestRoutine = nullptr;
+    MenuItem* mnuDevStepCautionMessageBox = nullptr;
+    MenuItem* mnuDevStepErrorMessageBox = nullptr;
+    MenuItem* mnuDevStepErrorMsgBox = nullptr;
+    MenuItem* mnuDevStepInfoMessageBox = nullptr;
+    MenuItem* mnuDevStepInfoMsgBox = nullptr;
+    MenuItem* mnuDevTestConfigBoards = nullptr;
+    MenuItem* mnuDevTestConfigColors = nullptr;
+
+    MenuItem* mnuDisplayAddress = nullptr;
+
+    // ---- relay groups ------------------------------------------------------------------
+    void ArrangeRelayGroups();
+    void SizeFormToGroups();
+    void ApplyGroupColors();
+    void ApplyControlFonts();
+    void ClearRelayDisplay();
+    void ShowScheduleOnScreen();
+    void LoadHardStopImages();
+    void LoadDefaultRelayIcons();
+    void LoadRelayIcons(bool showErrors);
+    int MsgLoadIconError(const QString& errorText);
+    void ShowStatusHint(const QString& text);
+
+    // ---- the tick and the state display ----------------------------------------------------
+    void tmrCheckTime_Timer();
+    void RefreshRelayStates();
+    BoardBytes BoardsReadRelayStates();
+    BoardBytes BoardsReadInputStates();
+    void DisplayRelayStates(const BoardBytes& outputs);
+    void DisplayInputsAndCount(const BoardBytes& inputs);
+    void DisplayStatesInMenu(const StateTexts& states, const StateTexts& inputs);
+
+    // ---- caption, menus, messages, save prompt -----------------------------------------------
+    void RefreshCaptionAndMenus();
+    int MsgInitializeTwice();
+    int MsgLoadTwice();
+    int MsgAskSaveFile();
+    // "Save File?": 2 when the user chose Cancel, 0 otherwise (after saving on Yes).
+    std::int16_t frmRelay_FormAskFileSaveCancel(const QString& FilePath, const QString& FileName);
+    // false only when a chosen file could not be written.
+    bool SaveRunFileAs();
+    void frmRelay_mnuFileExit_Click();
+
+    // ---- schedule grid entry ---------------------------------------------------------------
+    void txtDisplayName_Change(int Index);
+    void txtDisplayName_GotFocus(int Index);
+    void txtDisplayName_KeyPress(int Index, int& KeyAscii);
+    void txtDisplayName_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void txtDisplayName_Validate(int Index, bool& Cancel);
+
+    void txtDaysOfWeek_Change(int Index);
+    void txtDaysOfWeek_Click(int Index);
+    void txtDaysOfWeek_GotFocus(int Index);
+    void txtDaysOfWeek_KeyPress(int Index, int& KeyAscii);
+    void txtDaysOfWeek_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void txtDaysOfWeek_Validate(int Index, bool& Cancel);
+
+    void txtDayHrEvenOdd_Change(int Index);
+    void txtDayHrEvenOdd_Click(int Index);
+    void txtDayHrEvenOdd_GotFocus(int Index);
+    void txtDayHrEvenOdd_KeyPress(int Index, int& KeyAscii);
+    void txtDayHrEvenOdd_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void txtDayHrEvenOdd_Validate(int Index, bool& Cancel);
+
+    void txtStartTime_Change(int Index);
+    void txtStartTime_Click(int Index);
+    void txtStartTime_GotFocus(int Index);
+    void txtStartTime_KeyPress(int Index, int& KeyAscii);
+    void txtStartTime_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void txtStartTime_Validate(int Index, bool& Cancel);
+
+    void txtEndTime_Change(int Index);
+    void txtEndTime_Click(int Index);
+    void txtEndTime_GotFocus(int Index);
+    void txtEndTime_KeyPress(int Index, int& KeyAscii);
+    void txtEndTime_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void txtEndTime_Validate(int Index, bool& Cancel);
+
+    // Overlap test of the relay that owns Slot, through the engine's test.
+    void TimePairOverlaps(int Slot, bool& Overlaps);
+
+    // The entry messages hand the pressed button's code back through Response.
+    void MsgInvalidDaysOfWeek(int& Response);
+    void MsgInvalidEvenOdd(int& Response);
+    void MsgInvalidTime(int& Response);
+    void MsgOnTimeNotEarlier(int& Response);
+    void MsgOnTimeSameAsOff(int& Response);
+    void MsgTimePairOverlap(int& Response);
+    void MsgStartTimeRequired(int& Response);
+
+    // ---- per-relay controls ----------------------------------------------------------------
+    void imgHardStop_Click(int Index);
+    void lblTotalTime_Click(int Index);
+    void lblManual_Click(int Index);
+    void lblInvert_Click(int Index);
+    void imgIDIcon_Click(int Index);
+    void lblCounter_MouseDown(int Index, int Button, int Shift, double X, double Y);
+    void imgHardStop_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void imgIDIcon_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void lblCounter_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void lblInvert_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void lblManual_MouseMove(int Index, int Button, int Shift, double X, double Y);
+    void lblTotalTime_MouseMove(int Index, int Button, int Shift, double X, double Y);
+
+    // ---- RelayView -----------------------------------------------------------------------
+    void SetInvertCaption(int slot, const QString& text) override;
+    void SetTotalTimeCaption(int slot, const QString& text) override;
+    void SetTimerEnabled(bool on) override;
+    bool TimerEnabled() const override;
+    QWidget* Owner() const override;
+
+    // The STOP colour of the total-time label (a fixed entry of the string table, not a setting).
+    static std::int32_t HardStopColor();
+
+    // Runs when the last window has unloaded; quits the application unless a test replaces it.
+    static std::function<void()> ProgramEnd;
+
+protected:
+    void Form_Initialize() override;
+    void Form_Load() override;
+    void Form_Resize() override;
+    void Form_QueryUnload(bool& cancel, int unloadMode) override;
+    void Form_Unload(bool& cancel) override;
+
+private:
+    void BuildRelayGroups();
+    void BuildMenus();
+    // Binds the grid boxes' and per-relay controls' events to their handlers.
+    void WireEntryHandlers();
+
+    template <class T> T* addControl(T* c, const QString& name, int index);
+    MenuItem* addItem(QAction* a, const QString& name, int index = -1);
+
+    std::vector<Control*> controls_;
+    std::vector<std::unique_ptr<MenuItem>> menuItems_;
+    std::unique_ptr<clsResizeFormCntls> ResizeHelper;
+    QString lastClockText_;
+};
+
+} // namespace vx
