@@ -43,7 +43,8 @@ public:
         return winpath::fromHost(dlg.selectedFiles().front());
     }
     std::optional<std::int32_t> colorDialog(const ColorDialogRequest& r) override {
-        const QColor c = QColorDialog::getColor(VbColor(r.color), r.owner ? r.owner : QApplication::activeWindow());
+        const QColor c =
+            QColorDialog::getColor(VbColor(r.color), r.owner ? r.owner : QApplication::activeWindow(), r.title);
         if (!c.isValid()) return std::nullopt;
         return ToVbColor(c);
     }
@@ -81,8 +82,8 @@ std::optional<QString> ShowSave(const FileDialogRequest& r) {
     return commonDialogHost().fileDialog(s);
 }
 
-std::optional<std::int32_t> ShowColor(std::int32_t start, QWidget* owner) {
-    return commonDialogHost().colorDialog(ColorDialogRequest{start, owner});
+std::optional<std::int32_t> ShowColor(std::int32_t start, QWidget* owner, const QString& title) {
+    return commonDialogHost().colorDialog(ColorDialogRequest{start, owner, title});
 }
 
 bool ShowPrinter(QWidget* owner) { return commonDialogHost().printerDialog(owner); }

@@ -40,6 +40,7 @@ struct FileDialogRequest {
 struct ColorDialogRequest {
     std::int32_t color = 0; // starting colour, red in the low byte
     QWidget* owner = nullptr;
+    QString title; // empty: the dialog's own title
 };
 
 class CommonDialogHost {
@@ -64,7 +65,8 @@ void setCommonDialogHost(CommonDialogHost* host); // nullptr: Qt's dialogs
 // The file dialog as the windows call it.
 std::optional<QString> ShowOpen(const FileDialogRequest& r);
 std::optional<QString> ShowSave(const FileDialogRequest& r);
-std::optional<std::int32_t> ShowColor(std::int32_t start, QWidget* owner = nullptr);
+std::optional<std::int32_t> ShowColor(std::int32_t start, QWidget* owner = nullptr,
+                                      const QString& title = QString());
 bool ShowPrinter(QWidget* owner = nullptr);
 bool ShowPrinter(QPrinter& printer, std::int32_t flags, QWidget* owner = nullptr);
 

@@ -1,0 +1,192 @@
+#include "configwindowtest.h"
+
+#include "windows/modShowSubForms.h"
+#include "windows/modStartup.h"
+
+#include <QCoreApplication>
+
+namespace vx {
+
+// Stand-ins for windows other windows' code provides; the real ones win at link time.
+__attribute__((weak)) void ShowFrmHelpGeneral() {
+    ++test::openedWindows().helpGeneral;
+}
+__attribute__((weak)) void ShowFrmHelpConfiguration() {
+    ++test::openedWindows().helpConfiguration;
+}
+__attribute__((weak)) void ShowFrmAbout() {
+    ++test::openedWindows().about;
+}
+__attribute__((weak)) void ShowFrmLogFilePath() {
+    ++test::openedWindows().logFilePath;
+    if (test::openedWindows().onLogFilePath) test::openedWindows().onLogFilePath();
+}
+
+// The start-up configuration check as the configuration windows rely on it.
+__attribute__((weak)) bool StartupConfigCheck() {
+    for (;;) {
+        ConfigRecord.ConfigVersion = clsConfiguration().ConfigurationLoadVersionFromReg();
+        if (ConfigRecord.ConfigVersion == ConfigVersionText()) {
+            clsConfiguration().ConfigurationLoadFromReg();
+            return true;
+        }
+        int answer;
+        if (ConfigRecord.ConfigVersion != REGKEYNOTFOUND && ConfigRecord.ConfigVersion != VALUENAMENOTFOUND) {
+            clsConfiguration().ConfigurationLoadFromReg();
+            answer =
+                MsgBox(QStringLiteral("Configure again for this program's boards, relays and time pairs"),
+                       vbOKCancel, QStringLiteral("Vorlix is not Configured!"));
+        } else {
+            answer =
+                MsgBox(QStringLiteral("You MUST Configure Now") + vbCrLf + vbCrLf +
+                           QStringLiteral("Be sure to SAVE Configuration,") + vbCrLf +
+                           QStringLiteral("      Even if you simply accept all defaults!") + vbCrLf + vbCrLf +
+                           QStringLiteral(" You will be able to change the configuration, later"),
+                       vbOKCancel + vbCritical, QStringLiteral("Vorlix is not Configured!"));
+        }
+        if (answer != vbOK) return false;
+        if (sys::ScreenHeightTwips() < 9000) {
+            ShowFrmConfigBoards();
+            ShowFrmConfigColors();
+        } else {
+            ShowFrmConfiguration();
+        }
+        ConfigRecord.LoggingOnOff = true;
+        ConfigRecord.RunNoBoards = true;
+        clsConfiguration().ConfigurationFlagLoggingSave(true);
+        clsConfiguration().ConfigurationFlagRunNoBoardsSave(true);
+    }
+}
+
+namespace test {
+
+OpenedWindows& openedWindows() {
+    static OpenedWindows w;
+    return w;
+}
+
+ConfigWindowTest::ConfigWindowTest() {
+    ConfigRecord = ConfigRecordType{};
+    openedWindows() = OpenedWindows{};
+    sys::setScreenSizeTwipsOverride(15360, 11520);
+}
+
+ConfigWindowTest::~ConfigWindowTest() {
+    for (auto& w : windows_)
+        delete w.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    sys::setScreenSizeTwipsOverride(0, 0);
+    ConfigRecord = ConfigRecordType{};
+    openedWindows() = OpenedWindows{};
+}
+
+void ConfigWindowTest::fillRecord(ConfigRecordType& c) {
+    c.LogFilePath = QStringLiteral("c:\\logs\\");
+    c.LogFileName = QStringLiteral("VorlixLog.Log");
+    c.DataFilePath = QStringLiteral("c:\\runs\\");
+    c.DataFileName = QStringLiteral("Farm.run");
+    c.WarnOverLapTime = false;
+    c.ColorRelayON = 0x000101;
+    c.ColorRelayOFF = 0x000102;
+    c.ColorTimeON = 0x000103;
+    c.ColorTimeOFF = 0x000104;
+    c.ColorManualON = 0x000105;
+    c.ColorManualOFF = 0x000106;
+    c.ColorInputON = 0x000107;
+    c.ColorInputOFF = 0x000108;
+    c.ColorTTimeBkgrnd = 0x000109;
+    c.ColorNameBkgrnd = 0x00010A;
+    for (int i = 0; i < 8; ++i)
+        c.ColorRelayGroup[i] = 0x020000 + i;
+    BoardRecord& b = c.Boards[0];
+    b.ChipSetType = QStringLiteral("PCL-725");
+    b.BaseAddress = 0x300;
+    b.InputAddress = 0x301;
+    b.CntlAddress = 0x303;
+    b.PortConfigValue = 0x90;
+    b.LogBoard = 1;
+    b.ResetOnExit = 0;
+    for (int r = 0; r < 8; ++r)
+        b.RelayName[r] = QStringLiteral("Pump %1").arg(r + 1);
+}
+
+void ConfigWindowTest::storeConfig(const std::function<void(ConfigRecordType&)>& change) {
+    ConfigRecordType c;
+    fillRecord(c);
+    if (change) change(c);
+    ConfigRecord = c;
+    clsConfiguration().ConfigurationSaveToReg();
+    ConfigRecord = ConfigRecordType{};
+    ConfigRecord.ConfigVersion = clsConfiguration().ConfigurationLoadVersionFromReg();
+    clsConfiguration().ConfigurationLoadFromReg();
+}
+
+QString ConfigWindowTest::stored(const QString& name) {
+    return RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, name);
+}
+
+void ConfigWindowTest::activate(QWidget* w) {
+    QApplication::setActiveWindow(w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    QApplication::processEvents();
+}
+
+void ConfigWindowTest::focusTo(QWidget* w) {
+    w->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
+void ConfigWindowTest::typeInto(QWidget* w, const QString& text, bool leave) {
+    focusTo(w);
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(w, Qt::Key_Delete);
+    else
+        QTest::keyClicks(w, text);
+    if (leave) QTest::keyClick(w, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+void ConfigWindowTest::click(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+bool ConfigWindowTest::isOpen(const QPointer<Form>& f) {
+    return f && f->IsLoaded();
+}
+
+ModalScript::ModalScript() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start();
+}
+
+void ModalScript::poll() {
+    if (running_) return;
+    auto* w = dynamic_cast<frmConfigEditorBase*>(QApplication::activeModalWidget());
+    if (!w || !w->isVisible()) return;
+    if (w == last_ || steps_.empty()) {
+        // A window that no step closes would hold the test for ever.
+        if (++idlePolls_ > 600) {
+            ADD_FAILURE() << "window left open: " << w->Name().toStdString();
+            idlePolls_ = 0;
+            w->HideForm();
+        }
+        return;
+    }
+    idlePolls_ = 0;
+    running_ = true;
+    last_ = w;
+    auto [name, step] = std::move(steps_.front());
+    steps_.pop_front();
+    seen.push_back(w->Name());
+    EXPECT_EQ(w->Name(), name);
+    QApplication::setActiveWindow(w);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    step(*w);
+    running_ = false;
+}
+
+} // namespace test
+} // namespace vx
