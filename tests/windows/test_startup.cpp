@@ -8,6 +8,7 @@
 #include "platform/vberror.h"
 #include "platform/winversion.h"
 #include "windows/modStartup.h"
+#include "configwindowtest.h"
 #include "windowstest.h"
 
 #include <QApplication>
@@ -274,5 +275,56 @@ TEST_F(StartupTest, TheProgramEndsWhenNoWindowIsLoaded) {
     EXPECT_EQ(RunProgram(), 0);
     EXPECT_FALSE(timedOut);
     EXPECT_TRUE(aliveWhileHidden);
+    EXPECT_TRUE(Form::Forms().empty());
+}
+
+// ---- the same first start with the real configuration editor -----------------------------------
+
+namespace {
+
+void Press(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(StartupTest, FirstStartThroughTheRealEditor) {
+    sys::setScreenSizeTwipsOverride(15360, 11520);
+    test::ModalScript script;
+    script.then(QStringLiteral("frmConfiguration"), [](frmConfigEditorBase& w) {
+        Press(w.cmdSave);
+        Press(w.cmdExit);
+    });
+    boxes.answer(vbOK);
+    Main();
+    Flush();
+    EXPECT_TRUE(script.done());
+    ASSERT_GE(boxes.count(), 1u);
+    EXPECT_EQ(boxes.shown()[0].prompt, kMustConfigure);
+    EXPECT_EQ(ConfigValue(QStringLiteral("ConfigVersion")), ConfigVersionText());
+    EXPECT_EQ(ConfigValue(QStringLiteral("LoggingOnOff")), QStringLiteral("1"));
+    EXPECT_EQ(ConfigValue(QStringLiteral("RunNoBoards")), QStringLiteral("1"));
+    EXPECT_TRUE(ConfigRecord.LoggingOnOff);
+    EXPECT_TRUE(ConfigRecord.RunNoBoards);
+    EXPECT_TRUE(MainWindowUp());
+}
+
+TEST_F(StartupTest, LeavingTheRealEditorWithoutSavingAsksAgain) {
+    sys::setScreenSizeTwipsOverride(15360, 11520);
+    test::ModalScript script;
+    script.then(QStringLiteral("frmConfiguration"), [](frmConfigEditorBase& w) { Press(w.cmdExit); });
+    boxes.onShow([this](const MsgBoxRequest& r) {
+        // The second "configure now" is answered with Cancel; any question of the editor with its default.
+        if (r.prompt == kMustConfigure && boxes.count() > 0) boxes.answer(vbCancel);
+    });
+    boxes.answer(vbOK);
+    Main();
+    Flush();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(boxes.prompts().back(), kMustConfigure);
+    EXPECT_EQ(ConfigValue(QStringLiteral("LoggingOnOff")), QStringLiteral("1"));
+    EXPECT_EQ(ConfigValue(QStringLiteral("RunNoBoards")), QStringLiteral("1"));
+    EXPECT_EQ(ConfigValue(QStringLiteral("ConfigVersion")), QString());
     EXPECT_TRUE(Form::Forms().empty());
 }
