@@ -34,7 +34,8 @@ QString RootOf(QChar letter) {
 
 // "c:\logs\" -> "c:\logs"; a root keeps its "\".
 QString Normal(QString p) {
-    while (p.size() > 3 && p.endsWith(QLatin1Char('\\'))) p.chop(1);
+    while (p.size() > 3 && p.endsWith(QLatin1Char('\\')))
+        p.chop(1);
     if (p.size() == 2 && p.at(1) == QLatin1Char(':')) p += QLatin1Char('\\');
     if (!p.isEmpty()) p[0] = p.at(0).toLower();
     return p;
@@ -134,10 +135,10 @@ void DirListBox::fill() {
     }
     setCurrentRow(static_cast<int>(entries_.size()) - 1);
     QStringList subs = QDir(winpath::toHost(path_)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    std::sort(subs.begin(), subs.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    for (const QString& s : subs) add(s, path_.endsWith(QLatin1Char('\\')) ? path_ + s : path_ + QLatin1Char('\\') + s, depth);
+    std::sort(subs.begin(), subs.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    for (const QString& s : subs)
+        add(s, path_.endsWith(QLatin1Char('\\')) ? path_ + s : path_ + QLatin1Char('\\') + s, depth);
 }
 
 } // namespace vx

@@ -21,13 +21,15 @@ bool InstanceLock::Acquire(const QString& hostPath) {
     fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0) return false;
     int rc;
-    do rc = ::flock(fd_, LOCK_EX | LOCK_NB);
+    do
+        rc = ::flock(fd_, LOCK_EX | LOCK_NB);
     while (rc != 0 && errno == EINTR);
     const bool other = rc != 0;
     // Hold the shared lock from now on, so a later copy sees this one. A copy that is just
     // checking holds the exclusive lock only for a moment, so waiting for the shared one is
     // short.
-    do rc = ::flock(fd_, LOCK_SH);
+    do
+        rc = ::flock(fd_, LOCK_SH);
     while (rc != 0 && errno == EINTR);
     return other;
 }

@@ -26,7 +26,8 @@ ErrInfo ErrInfoOf(const std::exception_ptr& e) {
         static const struct {
             const char* text;
             int number;
-        } known[] = {{"Overflow", 6}, {"Out of memory", 7}, {"Subscript out of range", 9}, {"Type mismatch", 13}};
+        } known[] = {
+            {"Overflow", 6}, {"Out of memory", 7}, {"Subscript out of range", 9}, {"Type mismatch", 13}};
         for (const auto& k : known)
             if (info.Description == QLatin1String(k.text)) info.Number = k.number;
     } catch (...) {

@@ -12,8 +12,7 @@ bool fails = false;
 } // namespace
 
 int GetVersionExA(OSVERSIONINFO* info) {
-    if (fails)
-        throw VbError(453, QStringLiteral("Can't find DLL entry point GetVersionExA in kernel32"));
+    if (fails) throw VbError(453, QStringLiteral("Can't find DLL entry point GetVersionExA in kernel32"));
     if (!info || info->dwOSVersionInfoSize != sizeof(OSVERSIONINFO)) return 0;
     // Windows 98 Second Edition.
     info->dwMajorVersion = 4;

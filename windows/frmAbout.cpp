@@ -103,15 +103,16 @@ void frmAbout::StartSysInfo() {
     if (GetKeyValue(HKLM, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"),
                     SysInfoPath)) {
         started = StartProgram(SysInfoPath);
-    } else if (GetKeyValue(HKLM, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"), QStringLiteral("MSINFO"),
-                           SysInfoPath)) {
+    } else if (GetKeyValue(HKLM, QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"),
+                           QStringLiteral("MSINFO"), SysInfoPath)) {
         const QString exe = SysInfoPath + QStringLiteral("\\MSINFO32.EXE");
         if (QFileInfo::exists(winpath::toHost(exe))) started = StartProgram(exe);
     }
     if (!started) MsgBox(QStringLiteral("System Information Is Unavailable At This Time"), vbOKOnly);
 }
 
-bool frmAbout::GetKeyValue(reg::HKEY KeyRoot, const QString& KeyName, const QString& SubKeyRef, QString& KeyVal) {
+bool frmAbout::GetKeyValue(reg::HKEY KeyRoot, const QString& KeyName, const QString& SubKeyRef,
+                           QString& KeyVal) {
     constexpr std::uint32_t KEY_ALL_ACCESS_MASK = 0x2003F;
     reg::HKEY hKey = 0;
     if (reg::RegOpenKeyEx(KeyRoot, KeyName, KEY_ALL_ACCESS_MASK, &hKey) != reg::ERROR_SUCCESS) {
@@ -134,7 +135,8 @@ bool frmAbout::GetKeyValue(reg::HKEY KeyRoot, const QString& KeyName, const QStr
     } else if (type == reg::REG_DWORD) {
         // The little-endian number, as a decimal text.
         std::uint32_t n = 0;
-        for (int i = 0; i < 4 && i < buf.size(); ++i) n |= std::uint32_t(std::uint8_t(buf[i])) << (8 * i);
+        for (int i = 0; i < 4 && i < buf.size(); ++i)
+            n |= std::uint32_t(std::uint8_t(buf[i])) << (8 * i);
         KeyVal = QString::number(n);
     }
     reg::RegCloseKey(hKey);

@@ -109,8 +109,8 @@ frmHelpConfiguration::frmHelpConfiguration() : Form(QStringLiteral("frmHelpConfi
     help->setObjectName(QStringLiteral("mnuHelp"));
     mnuHelpAbout = AddItem(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("About"));
 
-    Label1 = new Label(client(),
-                       QStringLiteral("Please refer to the on-line documentation for help configuring Vorlix."));
+    Label1 = new Label(
+        client(), QStringLiteral("Please refer to the on-line documentation for help configuring Vorlix."));
     Label1->setName(QStringLiteral("Label1"));
     Label1->Move(240, 360, 6840, 495);
     Label1->setWordWrap(true);

@@ -39,11 +39,13 @@ frmSplash::frmSplash() : Form(QStringLiteral("frmSplash")) {
     imgLogo->Move(360, 795, 1635, 2385);
     imgLogo->setStretch(true);
 
-    const auto label = [&](const char* name, double l, double t, double w, double h, double points, bool bold) {
+    const auto label = [&](const char* name, double l, double t, double w, double h, double points,
+                           bool bold) {
         auto* lb = new Label(Frame1);
         lb->setName(QString::fromLatin1(name));
         lb->Move(l, t, w, h);
         lb->setFont(kArial, points, bold);
+        lb->setAutoFillBackground(false); // the labels stand on the frame, next to the logo
         return lb;
     };
     lblCompanyProduct = label("lblCompanyProduct", 1980, 495, 4800, 705, 18, true);
@@ -69,7 +71,8 @@ void frmSplash::Form_Load() {
     RightAlignedAuto(lblPlatform);
     lblVersion->setCaption(AppVersionText());
     RightAlignedAuto(lblVersion);
-    lblWarning->setCaption(QStringLiteral("                        Warning...         NOT FOR LIFE SUPPORT SYSTEMS"));
+    lblWarning->setCaption(
+        QStringLiteral("                        Warning...         NOT FOR LIFE SUPPORT SYSTEMS"));
     imgLogo->setPicture(LoadLogoPicture());
     FormPositionRestore(*this);
 }

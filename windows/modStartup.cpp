@@ -47,17 +47,19 @@ void OpenConfigWindow(ConfigWindow w) {
 const QString kNotConfiguredTitle = QStringLiteral("Vorlix is not Configured!");
 
 QString MustConfigureText() {
-    return QStringLiteral("You MUST Configure Now") + vbCrLf + vbCrLf + QStringLiteral("Be sure to SAVE Configuration,") +
-           vbCrLf + QStringLiteral("      Even if you simply accept all defaults!") + vbCrLf + vbCrLf +
+    return QStringLiteral("You MUST Configure Now") + vbCrLf + vbCrLf +
+           QStringLiteral("Be sure to SAVE Configuration,") + vbCrLf +
+           QStringLiteral("      Even if you simply accept all defaults!") + vbCrLf + vbCrLf +
            QStringLiteral(" You will be able to change the configuration, later");
 }
 
 QString OtherVersionText(const QString& stored) {
-    return QStringLiteral("The stored configuration (") + stored + QStringLiteral(") was made for another version of ") +
-           AppTitle() + QStringLiteral(".") + vbCrLf + vbCrLf +
+    return QStringLiteral("The stored configuration (") + stored +
+           QStringLiteral(") was made for another version of ") + AppTitle() + QStringLiteral(".") + vbCrLf +
+           vbCrLf +
            QStringLiteral("You MUST Configure Now for this version's boards, relays and time pairs (") +
-           ConfigVersionText() + QStringLiteral("). The stored settings are shown as a start.") + vbCrLf + vbCrLf +
-           QStringLiteral("Be sure to SAVE Configuration!");
+           ConfigVersionText() + QStringLiteral("). The stored settings are shown as a start.") + vbCrLf +
+           vbCrLf + QStringLiteral("Be sure to SAVE Configuration!");
 }
 
 bool AcceptedPlatform(const QString& p) {
@@ -91,8 +93,8 @@ void ShowErrorDetails() {
 }
 
 void ShowWrongWindowsVersion() {
-    MsgBox(QStringLiteral("This version of ") + AppTitle() + QStringLiteral(" Only Runs in Win95/98") + vbCrLf +
-               QStringLiteral("WinNT requires another version."),
+    MsgBox(QStringLiteral("This version of ") + AppTitle() + QStringLiteral(" Only Runs in Win95/98") +
+               vbCrLf + QStringLiteral("WinNT requires another version."),
            vbOKOnly);
 }
 
@@ -114,7 +116,8 @@ void UnloadAllForms() {
     // Unloading one window may unload others (the main window closes the rest), so walk a copy
     // and skip what is gone already.
     std::vector<QPointer<Form>> forms;
-    for (Form* f : Form::Forms()) forms.emplace_back(f);
+    for (Form* f : Form::Forms())
+        forms.emplace_back(f);
     for (const QPointer<Form>& f : forms)
         if (f && f->IsLoaded()) f->Unload(vbFormCode);
 }
@@ -131,9 +134,11 @@ std::optional<bool> StartupConfigCheck() {
             // Another layout is stored: the configuration windows start from it.
             const QString stored = ConfigRecord.ConfigVersion;
             clsConfiguration().ConfigurationLoadFromReg();
-            answer = MsgBox(OtherVersionText(stored), vbOKCancel + vbExclamation + vbDefaultButton1, kNotConfiguredTitle);
+            answer = MsgBox(OtherVersionText(stored), vbOKCancel + vbExclamation + vbDefaultButton1,
+                            kNotConfiguredTitle);
         } else {
-            answer = MsgBox(MustConfigureText(), vbOKCancel + vbCritical + vbDefaultButton1, kNotConfiguredTitle);
+            answer =
+                MsgBox(MustConfigureText(), vbOKCancel + vbCritical + vbDefaultButton1, kNotConfiguredTitle);
         }
         if (answer == vbCancel) return false;
         if (answer != vbOK) return std::nullopt;

@@ -81,7 +81,8 @@ protected:
 TEST_F(FileListsTest, DrivesAreTheMappedOnes) {
     DriveListBox drives(nullptr);
     QStringList items;
-    for (int i = 0; i < drives.count(); ++i) items << drives.itemText(i);
+    for (int i = 0; i < drives.count(); ++i)
+        items << drives.itemText(i);
     EXPECT_EQ(items, (QStringList{QStringLiteral("c:"), QStringLiteral("z:")}));
     drives.setDrive(QStringLiteral("Z:\\anything"));
     EXPECT_EQ(drives.Drive(), QStringLiteral("z:"));
@@ -103,14 +104,18 @@ TEST_F(FileListsTest, FolderPathsAndEntries) {
     EXPECT_EQ(dir.Path(), QStringLiteral("c:\\Logs\\Daily")) << "the folder's own spelling, no trailing \\";
     EXPECT_EQ(changes, 1);
     QStringList entries;
-    for (int i = 0; i < dir.count(); ++i) entries << dir.EntryPath(i);
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("c:\\"), QStringLiteral("c:\\Logs"), QStringLiteral("c:\\Logs\\Daily")}));
+    for (int i = 0; i < dir.count(); ++i)
+        entries << dir.EntryPath(i);
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("c:\\"), QStringLiteral("c:\\Logs"),
+                                    QStringLiteral("c:\\Logs\\Daily")}));
 
     dir.setPath(QStringLiteral("c:"));
     EXPECT_EQ(dir.Path(), QStringLiteral("c:\\")) << "a drive alone is its current folder, here the root";
     entries.clear();
-    for (int i = 0; i < dir.count(); ++i) entries << dir.EntryPath(i);
-    EXPECT_EQ(entries, (QStringList{QStringLiteral("c:\\"), QStringLiteral("c:\\alpha"), QStringLiteral("c:\\Logs")}));
+    for (int i = 0; i < dir.count(); ++i)
+        entries << dir.EntryPath(i);
+    EXPECT_EQ(entries,
+              (QStringList{QStringLiteral("c:\\"), QStringLiteral("c:\\alpha"), QStringLiteral("c:\\Logs")}));
 
     const int before = changes;
     try {

@@ -45,8 +45,8 @@ bool WaitForFile(const QString& host, int ms = 5000) {
 }
 
 void SetHklmString(const QString& key, const QString& name, const QString& value) {
-    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("\\") + key + QStringLiteral("\\"), QStringLiteral("String"),
-                     name, value);
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("\\") + key + QStringLiteral("\\"),
+                     QStringLiteral("String"), name, value);
 }
 
 QString PdfText(const QString& pdf) {
@@ -106,7 +106,8 @@ TEST_F(WindowsTest, SystemInfoFollowsTheTwoKeysOrSaysItIsUnavailable) {
         const char* location; // MSINFO under the second key, or none
         bool firstRuns, secondRuns;
     } cases[] = {
-        {"path wins and the second key is never looked at", "c:\\tools\\sysinfo.sh", "c:\\shared", true, false},
+        {"path wins and the second key is never looked at", "c:\\tools\\sysinfo.sh", "c:\\shared", true,
+         false},
         {"only the location folder", nullptr, "c:\\shared", false, true},
         {"neither key", nullptr, nullptr, false, false},
         {"a location folder without the program", nullptr, "c:\\empty", false, false},
@@ -145,8 +146,9 @@ TEST_F(WindowsTest, SystemInfoFollowsTheTwoKeysOrSaysItIsUnavailable) {
 
 TEST_F(WindowsTest, GetKeyValueReadsTextsAndNumbersAndReportsFailures) {
     reg::HKEY k = 0;
-    ASSERT_EQ(reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\T"), reg::KEY_ALL_ACCESS, &k),
-              reg::ERROR_SUCCESS);
+    ASSERT_EQ(
+        reg::RegCreateKeyEx(reg::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\T"), reg::KEY_ALL_ACCESS, &k),
+        reg::ERROR_SUCCESS);
     reg::RegSetValueEx(k, QStringLiteral("Text"), reg::REG_SZ, QStringLiteral("caf\u00e9").toUtf8() + '\0');
     const QByteArray dword("\x05\x01\x00\x00", 4); // 261: bytes of one hex digit must not lose their zero
     reg::RegSetValueEx(k, QStringLiteral("Number"), reg::REG_DWORD, dword);
@@ -167,7 +169,8 @@ TEST_F(WindowsTest, GetKeyValueReadsTextsAndNumbersAndReportsFailures) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         QString v = QStringLiteral("before");
-        EXPECT_EQ(about.GetKeyValue(reg::HKEY_LOCAL_MACHINE, QString::fromLatin1(c.key), QString::fromLatin1(c.value), v),
+        EXPECT_EQ(about.GetKeyValue(reg::HKEY_LOCAL_MACHINE, QString::fromLatin1(c.key),
+                                    QString::fromLatin1(c.value), v),
                   c.ok);
         EXPECT_EQ(v, c.text);
     }
@@ -244,8 +247,10 @@ TEST_F(WindowsTest, HelpAboutOpensTheAboutWindowOnTop) {
 // Each window opens where the same window was last closed.
 TEST_F(WindowsTest, WindowsReopenWhereTheyWereClosed) {
     const std::pair<const char*, std::function<void()>> windows[] = {
-        {"frmAbout", ShowFrmAbout}, {"frmHelpGeneral", ShowFrmHelpGeneral},
-        {"frmHelpConfiguration", ShowFrmHelpConfiguration}, {"frmLogFilePath", ShowFrmLogFilePath}};
+        {"frmAbout", ShowFrmAbout},
+        {"frmHelpGeneral", ShowFrmHelpGeneral},
+        {"frmHelpConfiguration", ShowFrmHelpConfiguration},
+        {"frmLogFilePath", ShowFrmLogFilePath}};
     for (const auto& [name, show] : windows) {
         SCOPED_TRACE(name);
         WhenShown(QString::fromLatin1(name), [](Form& f) {
@@ -278,9 +283,9 @@ TEST_F(WindowsTest, SplashTexts) {
     EXPECT_EQ(splash.lblProductName->Caption(), QStringLiteral("Vorlix"));
     EXPECT_EQ(splash.lblPlatform->Caption(), QStringLiteral("Windows 95 and 98"));
     EXPECT_EQ(splash.lblVersion->Caption(), AppVersionText());
-    EXPECT_EQ(splash.lblWarning->Caption(),
-              QString(24, QLatin1Char(' ')) + QStringLiteral("Warning...") + QString(9, QLatin1Char(' ')) +
-                  QStringLiteral("NOT FOR LIFE SUPPORT SYSTEMS"));
+    EXPECT_EQ(splash.lblWarning->Caption(), QString(24, QLatin1Char(' ')) + QStringLiteral("Warning...") +
+                                                QString(9, QLatin1Char(' ')) +
+                                                QStringLiteral("NOT FOR LIFE SUPPORT SYSTEMS"));
     EXPECT_TRUE(splash.imgLogo->HasPicture());
     // Right-aligned labels keep their right edges where they were laid out.
     EXPECT_NEAR(splash.lblPlatform->Left() + splash.lblPlatform->Width(), 5580 + 1275, 15);
@@ -294,8 +299,10 @@ TEST_F(WindowsTest, SplashClosesOnAClickAnywhereOrACharacterKey) {
         std::function<void(frmSplash&)> act;
         bool closes;
     } cases[] = {
-        {"click on the window", [](frmSplash& s) { QTest::mouseClick(s.client(), Qt::LeftButton, {}, QPoint(3, 3)); }, true},
-        {"click on the frame", [](frmSplash& s) { QTest::mouseClick(s.Frame1, Qt::LeftButton, {}, QPoint(5, 5)); }, true},
+        {"click on the window",
+         [](frmSplash& s) { QTest::mouseClick(s.client(), Qt::LeftButton, {}, QPoint(3, 3)); }, true},
+        {"click on the frame",
+         [](frmSplash& s) { QTest::mouseClick(s.Frame1, Qt::LeftButton, {}, QPoint(5, 5)); }, true},
         {"click on the logo", [](frmSplash& s) { QTest::mouseClick(s.imgLogo, Qt::LeftButton); }, true},
         {"click on the warning", [](frmSplash& s) { QTest::mouseClick(s.lblWarning, Qt::LeftButton); }, true},
         {"a letter", [](frmSplash& s) { QTest::keyClick(&s, Qt::Key_A); }, true},

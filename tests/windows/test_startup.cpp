@@ -2,13 +2,13 @@
 // questions and configuration windows, the main window, and the end of the program.
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
+#include "configwindowtest.h"
 #include "platform/previnstance.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/vberror.h"
 #include "platform/winversion.h"
 #include "windows/modStartup.h"
-#include "configwindowtest.h"
 #include "windowstest.h"
 
 #include <QApplication>
@@ -21,9 +21,10 @@ using vx::test::WindowsTest;
 
 namespace {
 
-const QString kMustConfigure = QStringLiteral(
-    "You MUST Configure Now\r\n\r\nBe sure to SAVE Configuration,\r\n      Even if you simply accept all defaults!"
-    "\r\n\r\n You will be able to change the configuration, later");
+const QString kMustConfigure =
+    QStringLiteral("You MUST Configure Now\r\n\r\nBe sure to SAVE Configuration,\r\n      Even if you simply "
+                   "accept all defaults!"
+                   "\r\n\r\n You will be able to change the configuration, later");
 const QString kNotConfigured = QStringLiteral("Vorlix is not Configured!");
 const QString kWrongPlatform =
     QStringLiteral("This version of Vorlix Only Runs in Win95/98\r\nWinNT requires another version.");
@@ -96,7 +97,8 @@ TEST_F(StartupTest, CancelAtTheFirstQuestionEndsWritingNothing) {
     EXPECT_TRUE(Form::Forms().empty());
     // Only the splash's window position is stored; no configuration value is.
     reg::HKEY key = 0;
-    EXPECT_NE(reg::RegOpenKeyEx(reg::HKEY_LOCAL_MACHINE, ConfigKeyRead, reg::KEY_QUERY_VALUE, &key), reg::ERROR_SUCCESS)
+    EXPECT_NE(reg::RegOpenKeyEx(reg::HKEY_LOCAL_MACHINE, ConfigKeyRead, reg::KEY_QUERY_VALUE, &key),
+              reg::ERROR_SUCCESS)
         << "no configuration value may be written";
 }
 
@@ -117,10 +119,10 @@ TEST_F(StartupTest, LeavingTheEditorWithoutSavingStoresTheFlagsAndAsksAgain) {
 
 TEST_F(StartupTest, AConfigurationOfAnotherVersionIsLoadedAndTheUserAskedAgain) {
     StoreConfiguration();
-    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyWrite, QStringLiteral("String"), QStringLiteral("ConfigVersion"),
-                     QStringLiteral("FV.2001.04.15|.b3.r31.t5"));
-    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyWrite, QStringLiteral("String"), QStringLiteral("LogFilePath"),
-                     QStringLiteral("c:\\oldlogs\\"));
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyWrite, QStringLiteral("String"),
+                     QStringLiteral("ConfigVersion"), QStringLiteral("FV.2001.04.15|.b3.r31.t5"));
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyWrite, QStringLiteral("String"),
+                     QStringLiteral("LogFilePath"), QStringLiteral("c:\\oldlogs\\"));
     QString pathWhenAsked;
     boxes.onShow([&](const MsgBoxRequest&) { pathWhenAsked = ConfigRecord.LogFilePath; });
     ScriptEditor(true);
@@ -215,7 +217,9 @@ TEST_F(StartupTest, ASecondRunningCopyIsWarnedAndStarts) {
 }
 
 TEST_F(StartupTest, AnErrorInAStageShowsItsDetailsAndEndsTheProgram) {
-    setConfigWindowOpener([](ConfigWindow) { throw VbError(76, QStringLiteral("Path not found"), QStringLiteral("frmConfiguration")); });
+    setConfigWindowOpener([](ConfigWindow) {
+        throw VbError(76, QStringLiteral("Path not found"), QStringLiteral("frmConfiguration"));
+    });
     boxes.answer(vbOK);
     Main();
     Flush();
