@@ -1,6 +1,7 @@
 #include "frmConfigEditorBase.h"
 
 #include "app/clsConfiguration.h"
+#include "app/clsPrintScreenOrForm.h"
 #include "app/formpositions.h"
 #include "app/modRegAPI.h"
 #include "app/modRelayStructures.h"
@@ -25,7 +26,7 @@ constexpr double kColumnLeft = 1560, kColumnStep = 1290;
 constexpr double kComboWidth = 1200, kComboHeight = 315;
 constexpr double kComboTop[5] = {375, 735, 1095, 1455, 1815};
 constexpr double kNameTop = 2220, kNameStep = 375, kNameWidth = 1050, kNameHeight = 315;
-constexpr double kLogTop = 5265, kResetTop = 5625, kCheckWidth = 870, kCheckHeight = 285;
+constexpr double kLogTop = 5265, kResetTop = 5625, kCheckWidth = 750, kCheckHeight = 285;
 constexpr double kLabelLeft = 60, kLabelWidth = 1440, kLabelHeight = 255;
 constexpr double kLogRowTop = 6030;
 constexpr double kRightLeft = 6825;
@@ -103,6 +104,12 @@ void FillList(ComboBox* c, const QStringList& items) {
     c->blockSignals(blocked);
 }
 
+// Sets a combo box's text from code with its start in view: a type name is wider than its box.
+void SetComboText(ComboBox* c, const QString& t) {
+    c->setText(t);
+    if (c->lineEdit()) c->lineEdit()->setCursorPosition(0);
+}
+
 } // namespace
 
 std::optional<std::int16_t> ParseHexPort(const QString& text) {
@@ -160,7 +167,10 @@ std::int32_t& StatusColorField(int k) {
 frmConfigEditorBase::frmConfigEditorBase(const QString& name, double clientWidth, double clientHeight)
     : Form(name) {
     setWindowTitle(QStringLiteral("Configure"));
+    // The editor is laid out for an 8-point sans serif of the MS Sans Serif width.
     QFont f = client()->font();
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                   QStringLiteral("Arial"), QStringLiteral("Nimbus Sans")});
     f.setPointSizeF(8);
     client()->setFont(f);
     BuildMenus();
@@ -326,8 +336,13 @@ void frmConfigEditorBase::BuildBoardControls(double overlapTop) {
     }
     chkWarnOverlapTime = new CheckBox(c, QStringLiteral("Warn Overlapping Time"));
     chkWarnOverlapTime->setName(QStringLiteral("chkWarnOverlapTime"));
-    chkWarnOverlapTime->Move(ColumnLeft(3) + kCheckWidth + 45, overlapTop,
-                             8115 - 60 - (ColumnLeft(3) + kCheckWidth + 45), kCheckHeight);
+    // Its caption is wider than the room beside board 4: a narrow face of the same height fits.
+    QFont narrow = c->font();
+    narrow.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
+                        QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")});
+    chkWarnOverlapTime->QWidget::setFont(narrow);
+    const double overlapLeft = ColumnLeft(3) + kCheckWidth + 30;
+    chkWarnOverlapTime->Move(overlapLeft, overlapTop, 8115 - 15 - overlapLeft, kCheckHeight);
 
     txtLogFilePath = new TextBox(c);
     txtLogFilePath->setName(QStringLiteral("txtLogFilePath"));
@@ -386,9 +401,10 @@ void frmConfigEditorBase::BuildCommandButtons(const QString& cancelCaption, QPoi
     cmdCancel->setName(QStringLiteral("cmdCancel"));
     cmdCancel->Move(cancel.x(), cancel.y(), width, height);
     cmdCancel->setEnabled(false);
-    // Cancel and Exit do not validate the box that has the focus: their clicks do not take it.
-    // Throwing the edits away needs no valid field, and leaving a window whose boxes hold what
-    // it opened with asks nothing. Save does validate, so a port out of range is refused first.
+    // Cancel and Exit do not take the focus, so the box that has it is not validated by the
+    // click: throwing the edits away needs no valid field, and leaving a window whose boxes hold
+    // what it opened with asks nothing. Exit validates a box the user has typed in (see
+    // ValidateEditedBox); Save takes the focus, so a port out of range is refused first.
     cmdCancel->setFocusPolicy(Qt::TabFocus);
     cmdCancel->Click = [this] { frmConfiguration_cmdCancel_Click(); };
     cmdExit = new CommandButton(client(), QStringLiteral("Exit"));
@@ -540,7 +556,12 @@ void frmConfigEditorBase::SetChangeControlsEnabled(bool on) {
     mnuFileCancel->setEnabled(on);
 }
 
-void frmConfigEditorBase::FilePrint(bool) {}
+void frmConfigEditorBase::FilePrint(bool screen) {
+    if (screen)
+        clsPrintScreenOrForm().mPrintScreen(*this);
+    else
+        clsPrintScreenOrForm().mPrintForm(*this);
+}
 
 // ---- procedures --------------------------------------------------------------------------------
 
@@ -636,7 +657,7 @@ void frmConfigEditorBase::ConfigRecordToForm() {
     if (HasBoards()) {
         for (int b = 0; b <= HighestBoardIndex; ++b) {
             const BoardRecord& br = c.Boards[b];
-            cmbChipSetType[b]->setText(br.ChipSetType);
+            SetComboText(cmbChipSetType[b], br.ChipSetType);
             for (int f = PortBase; f <= PortConfig; ++f)
                 PortCombo(static_cast<PortField>(f), b)
                     ->setText(HexPortText(PortRef(static_cast<PortField>(f), b)));
@@ -702,7 +723,7 @@ void frmConfigEditorBase::ConfigFormToRecord() {
 void frmConfigEditorBase::ConfigDefaultAddresses(int first) {
     if (!HasBoards()) return;
     for (int b = std::max(0, first); b <= HighestBoardIndex; ++b) {
-        cmbChipSetType[b]->setText(DefaultElement(500, b));
+        SetComboText(cmbChipSetType[b], DefaultElement(500, b));
         for (int f = PortBase; f <= PortConfig; ++f)
             PortCombo(static_cast<PortField>(f), b)->setText(DefaultElement(501 + f, b));
     }
@@ -802,7 +823,19 @@ void frmConfigEditorBase::frmConfiguration_cmdCancel_Click() {
 }
 
 void frmConfigEditorBase::frmConfiguration_cmdExit_Click() {
-    Unload();
+    if (ValidateEditedBox()) Unload();
+}
+
+// Leaving by Exit or the close box while the user is still typing in a box: the box is validated
+// as if it were left, so its text is not lost unasked and a refused text keeps the window open.
+bool frmConfigEditorBase::ValidateEditedBox() {
+    Control* c = ActiveControl(this);
+    QLineEdit* edit = dynamic_cast<TextBox*>(c);
+    if (auto* combo = dynamic_cast<ComboBox*>(c)) edit = combo->lineEdit();
+    if (!edit || !edit->isModified()) return true;
+    if (!RunValidate(c->widget(), nullptr)) return false;
+    edit->setModified(false);
+    return true;
 }
 
 void frmConfigEditorBase::cmdSetColorIndicator_Click(int k) {
@@ -882,7 +915,11 @@ void frmConfigEditorBase::Form_Load() {
     }
 }
 
-void frmConfigEditorBase::Form_QueryUnload(bool& cancel, int) {
+void frmConfigEditorBase::Form_QueryUnload(bool& cancel, int unloadMode) {
+    if (unloadMode == vbFormControlMenu && !ValidateEditedBox()) {
+        cancel = true;
+        return;
+    }
     if (!FlagConfigChanged) return;
     if (frmConfiguration_FormAskFileSaveCancel(QStringLiteral("Configuration")) == 2) cancel = true;
 }

@@ -140,6 +140,7 @@ private:
     void EnterMovesOn(int& keyAscii, QWidget* from);
     void LoadTipOnce(Control* c, int id);
     void SetChangeControlsEnabled(bool on);
+    bool ValidateEditedBox();
     void FilePrint(bool screen);
 
     std::vector<QWidget*> tabOrder_;

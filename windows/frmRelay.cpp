@@ -114,6 +114,12 @@ void frmRelay::BuildRelayGroups() {
         // Two characters in 285 twips: no room for a sunken border.
         txtDayHrEvenOdd[r]->setFrame(false);
         txtDayHrEvenOdd[r]->setAlignment(Qt::AlignCenter);
+        {
+            // Disabled under STOP, the code stays readable.
+            QPalette pal = txtDayHrEvenOdd[r]->palette();
+            pal.setColor(QPalette::Disabled, QPalette::Text, QColor(112, 112, 112));
+            txtDayHrEvenOdd[r]->setPalette(pal);
+        }
 
         imgIDIcon[r] = addControl(new Image(fra), QStringLiteral("imgIDIcon"), r);
         imgIDIcon[r]->Move(1125, 45, 510, 510);

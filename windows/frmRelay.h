@@ -245,7 +245,7 @@ public:
     // Runs when the last window has unloaded; quits the application unless a test replaces it.
     static std::function<void()> ProgramEnd;
 
-protected:
+    // ---- window events (public so that a second run can be provoked and checked) ---------
     void Form_Initialize() override;
     void Form_Load() override;
     void Form_Resize() override;

@@ -1,6 +1,9 @@
 #include "configwindowtest.h"
 
+#include "platform/printing.h"
 #include "windows/modShowSubForms.h"
+
+#include <QDir>
 
 namespace vx {
 namespace {
@@ -244,6 +247,19 @@ TEST_F(ConfigHalvesTest, ABoardWindowAloneStoresTheWholeRecordOnSave) {
     f->mnuResetAllItem->action()->trigger(); // board defaults only: no colour buttons here
     EXPECT_EQ(f->txtRelayName[0]->Text(), QStringLiteral("Relay: 1"));
     EXPECT_EQ(ConfigRecord.ColorInputON, 0x888888);
+}
+
+TEST_F(ConfigHalvesTest, PrintWindowAndPrintScreenNameTheBitmapAfterTheWindow) {
+    PdfPrinterHost printer(prefix.path() + QStringLiteral("/print.pdf"), 12000);
+    auto* f = open<frmConfigColors>();
+    f->mnuFilePrintForm->action()->trigger();
+    f->mnuFilePrintScreen->action()->trigger();
+    EXPECT_EQ(printer.jobs().size(), 2u);
+    const QStringList files = QDir(prefix.driveC()).entryList(QDir::Files);
+    EXPECT_TRUE(files.filter(QStringLiteral("_frmConfigColors_Window.BMP")).size() == 1)
+        << files.join(' ').toStdString();
+    EXPECT_TRUE(files.filter(QStringLiteral("_frmConfigColors_Screen.BMP")).size() == 1)
+        << files.join(' ').toStdString();
 }
 
 TEST_F(ConfigHalvesTest, ShowProceduresOpenAFreshModalWindowEachTime) {

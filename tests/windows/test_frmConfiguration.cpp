@@ -128,38 +128,36 @@ TEST_F(ConfigWindowTest, ClearingAPortFieldShowsZeroAtOnceAndLeavingStoresIt) {
 }
 
 TEST_F(ConfigWindowTest, SaveNeverStoresATextThatIsNoHexNumber) {
-    // File > Save and the close box reach the copy without validating the field first.
-    for (const bool throughCloseBox : {false, true}) {
-        SCOPED_TRACE(throughCloseBox ? "close box, Yes" : "File > Save Configuration");
-        storeConfig();
-        auto* f = open<frmConfiguration>();
-        QPointer<Form> window(f);
-        typeInto(f->cmbChipSetType[0], QStringLiteral("CBRelay08")); // something to save
-        typeInto(f->cmbBaseAddress[0], QStringLiteral("XYZ"), false);
-        typeInto(f->cmbPortConfigValue[0], QStringLiteral("-1"), false);
-        boxes.clear();
-        if (throughCloseBox) {
-            boxes.answer(vbYes);
-            f->close();
-        } else {
-            f->mnuFileSave->action()->trigger();
-        }
-        QApplication::processEvents();
-        EXPECT_EQ(stored(QStringLiteral("BaseAddress1")), QStringLiteral("768"));
-        EXPECT_EQ(stored(QStringLiteral("PortConfigValue1")), QStringLiteral("144"));
-        EXPECT_EQ(stored(QStringLiteral("ChipSetType1")), QStringLiteral("CBRelay08"));
-        EXPECT_EQ(ConfigRecord.Boards[0].BaseAddress, 0x300);
-        const MsgBoxRequest& hex = boxes.last();
-        EXPECT_EQ(hex.title, kHexTitle);
-        EXPECT_TRUE(hex.prompt.contains(QStringLiteral("\"XYZ\" kept as 300"))) << hex.prompt.toStdString();
-        EXPECT_TRUE(hex.prompt.contains(QStringLiteral("\"-1\" kept as 90"))) << hex.prompt.toStdString();
-        if (!throughCloseBox) {
-            EXPECT_EQ(f->cmbBaseAddress[0]->Text(), QStringLiteral("300"))
-                << "the field shows what is stored";
-            f->Unload();
-        }
-        EXPECT_FALSE(isOpen(window));
-    }
+    storeConfig();
+    auto* f = open<frmConfiguration>();
+    typeInto(f->cmbChipSetType[0], QStringLiteral("CBRelay08")); // something to save
+    // File > Save reaches the copy without validating the box being typed in.
+    typeInto(f->cmbBaseAddress[0], QStringLiteral("XYZ"), false);
+    f->cmbPortConfigValue[0]->setText(QStringLiteral("-1"));
+    boxes.clear();
+    f->mnuFileSave->action()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(stored(QStringLiteral("BaseAddress1")), QStringLiteral("768"));
+    EXPECT_EQ(stored(QStringLiteral("PortConfigValue1")), QStringLiteral("144"));
+    EXPECT_EQ(stored(QStringLiteral("ChipSetType1")), QStringLiteral("CBRelay08"));
+    EXPECT_EQ(ConfigRecord.Boards[0].BaseAddress, 0x300);
+    ASSERT_EQ(boxes.count(), 1u);
+    const MsgBoxRequest& hex = boxes.last();
+    EXPECT_EQ(hex.title, kHexTitle);
+    EXPECT_TRUE(hex.prompt.contains(QStringLiteral("\"XYZ\" kept as 300"))) << hex.prompt.toStdString();
+    EXPECT_TRUE(hex.prompt.contains(QStringLiteral("\"-1\" kept as 90"))) << hex.prompt.toStdString();
+    EXPECT_EQ(f->cmbBaseAddress[0]->Text(), QStringLiteral("300")) << "the field shows what is stored";
+
+    // The close box validates the box being typed in: refused, nothing asked, nothing stored.
+    QPointer<Form> window(f);
+    typeInto(f->cmbBaseAddress[0], QStringLiteral("3 0"), false);
+    boxes.clear();
+    f->close();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().title, kHexTitle);
+    EXPECT_TRUE(isOpen(window));
+    EXPECT_EQ(ConfigRecord.Boards[0].BaseAddress, 0x300);
 }
 
 // ---- names, check boxes, log folder ------------------------------------------------------------
@@ -343,6 +341,30 @@ INSTANTIATE_TEST_SUITE_P(Answers, ExitPromptTest,
                          [](const ::testing::TestParamInfo<ExitCase>& i) {
                              return std::string(i.param.name);
                          });
+
+TEST_F(ConfigWindowTest, LeavingWhileTypingValidatesTheTypedBoxFirst) {
+    storeConfig();
+    auto* f = open<frmConfiguration>();
+    QPointer<Form> window(f);
+    // A port typed but not left: the close box refuses it and the window stays.
+    typeInto(f->cmbBaseAddress[0], QStringLiteral("1FF"), false);
+    f->close();
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().title, kRangeTitle);
+    EXPECT_TRUE(isOpen(window));
+    EXPECT_TRUE(f->cmbBaseAddress[0]->hasFocus());
+    // A name typed but not left: Exit stores it and so asks to save.
+    typeInto(f->cmbBaseAddress[0], QStringLiteral("300"), true);
+    typeInto(f->txtRelayName[5], QStringLiteral("Mist"), false);
+    boxes.clear();
+    boxes.answer(vbYes);
+    click(f->cmdExit);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().prompt, QStringLiteral("Save File?"));
+    EXPECT_FALSE(isOpen(window));
+    EXPECT_EQ(stored(QStringLiteral("Brd1RNam6")), QStringLiteral("Mist"));
+}
 
 TEST_F(ConfigWindowTest, CancelChangesReloadsTheStoredConfigurationWithoutAPrompt) {
     storeConfig();
