@@ -18,21 +18,12 @@ std::vector<Form*>& loadedForms() {
 }
 } // namespace
 
-int TwipsToPixelsX(double twips) {
-    return static_cast<int>(std::lround(twips / sys::TwipsPerPixelX()));
-}
-int TwipsToPixelsY(double twips) {
-    return static_cast<int>(std::lround(twips / sys::TwipsPerPixelY()));
-}
-double PixelsToTwipsX(int pixels) {
-    return pixels * sys::TwipsPerPixelX();
-}
-double PixelsToTwipsY(int pixels) {
-    return pixels * sys::TwipsPerPixelY();
-}
+int TwipsToPixelsX(double twips) { return static_cast<int>(std::lround(twips / sys::TwipsPerPixelX())); }
+int TwipsToPixelsY(double twips) { return static_cast<int>(std::lround(twips / sys::TwipsPerPixelY())); }
+double PixelsToTwipsX(int pixels) { return pixels * sys::TwipsPerPixelX(); }
+double PixelsToTwipsY(int pixels) { return pixels * sys::TwipsPerPixelY(); }
 
-Form::Form(const QString& name, QWidget* parent)
-    : QMainWindow(parent), name_(name), client_(new QWidget(this)) {
+Form::Form(const QString& name, QWidget* parent) : QMainWindow(parent), name_(name), client_(new QWidget(this)) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCentralWidget(client_);
@@ -44,25 +35,13 @@ Form::~Form() {
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
 }
 
-double Form::Left() const {
-    return PixelsToTwipsX(frameGeometry().x());
-}
-double Form::Top() const {
-    return PixelsToTwipsY(frameGeometry().y());
-}
-double Form::Width() const {
-    return PixelsToTwipsX(frameGeometry().width());
-}
-double Form::Height() const {
-    return PixelsToTwipsY(frameGeometry().height());
-}
+double Form::Left() const { return PixelsToTwipsX(frameGeometry().x()); }
+double Form::Top() const { return PixelsToTwipsY(frameGeometry().y()); }
+double Form::Width() const { return PixelsToTwipsX(frameGeometry().width()); }
+double Form::Height() const { return PixelsToTwipsY(frameGeometry().height()); }
 
-void Form::setLeft(double twips) {
-    move(TwipsToPixelsX(twips), frameGeometry().y());
-}
-void Form::setTop(double twips) {
-    move(frameGeometry().x(), TwipsToPixelsY(twips));
-}
+void Form::setLeft(double twips) { move(TwipsToPixelsX(twips), frameGeometry().y()); }
+void Form::setTop(double twips) { move(frameGeometry().x(), TwipsToPixelsY(twips)); }
 
 void Form::setWidth(double twips) {
     const int frame = frameGeometry().width() - width();
@@ -85,12 +64,8 @@ void Form::Move(double left, double top, double width, double height) {
     setHeight(height);
 }
 
-double Form::ScaleWidth() const {
-    return PixelsToTwipsX(client_->width());
-}
-double Form::ScaleHeight() const {
-    return PixelsToTwipsY(client_->height());
-}
+double Form::ScaleWidth() const { return PixelsToTwipsX(client_->width()); }
+double Form::ScaleHeight() const { return PixelsToTwipsY(client_->height()); }
 
 void Form::setClientSizeTwips(double width, double height) {
     // The client is the central widget: the window grows by what stands around it (the menu
@@ -98,8 +73,7 @@ void Form::setClientSizeTwips(double width, double height) {
     // it out now.
     if (layout()) layout()->activate();
     const QSize around = size() - client_->size();
-    const QSize want(TwipsToPixelsX(width) + std::max(0, around.width()),
-                     TwipsToPixelsY(height) + std::max(0, around.height()));
+    const QSize want(TwipsToPixelsX(width) + std::max(0, around.width()), TwipsToPixelsY(height) + std::max(0, around.height()));
     if (borderStyle_ != vbSizable) setFixedSize(want);
     resize(want);
     client_->resize(TwipsToPixelsX(width), TwipsToPixelsY(height));
@@ -205,9 +179,7 @@ bool Form::Unload(int mode) {
     return true;
 }
 
-const std::vector<Form*>& Form::Forms() {
-    return loadedForms();
-}
+const std::vector<Form*>& Form::Forms() { return loadedForms(); }
 
 Form* Form::FindForm(const QString& name) {
     for (Form* f : loadedForms())
