@@ -53,6 +53,13 @@ public:
         QPrintDialog dlg(&printer, owner ? owner : QApplication::activeWindow());
         return dlg.exec() == QDialog::Accepted;
     }
+    bool printerDialog(QPrinter& printer, std::int32_t flags, QWidget* owner) override {
+        QPrintDialog dlg(&printer, owner ? owner : QApplication::activeWindow());
+        dlg.setOption(QAbstractPrintDialog::PrintSelection, (flags & cdlPDSelection) != 0);
+        dlg.setOption(QAbstractPrintDialog::PrintPageRange, (flags & cdlPDNoPageNums) == 0);
+        if (flags & cdlPDSelection) dlg.setPrintRange(QAbstractPrintDialog::Selection);
+        return dlg.exec() == QDialog::Accepted;
+    }
 };
 
 QtCommonDialogHost qtHost;
@@ -80,6 +87,9 @@ std::optional<std::int32_t> ShowColor(std::int32_t start, QWidget* owner, const 
 }
 
 bool ShowPrinter(QWidget* owner) { return commonDialogHost().printerDialog(owner); }
+bool ShowPrinter(QPrinter& printer, std::int32_t flags, QWidget* owner) {
+    return commonDialogHost().printerDialog(printer, flags, owner);
+}
 
 ScriptedCommonDialogHost::ScriptedCommonDialogHost() : previous_(&commonDialogHost()) { setCommonDialogHost(this); }
 
@@ -110,6 +120,16 @@ bool ScriptedCommonDialogHost::printerDialog(QWidget*) {
     const bool a = printers_.front();
     printers_.pop_front();
     return a;
+}
+
+bool ScriptedCommonDialogHost::printerDialog(QPrinter& printer, std::int32_t flags, QWidget* owner) {
+    printerFlags.push_back(flags);
+    const bool ok = printerDialog(owner);
+    if (ok && !printToPdf.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printToPdf);
+    }
+    return ok;
 }
 
 } // namespace vx

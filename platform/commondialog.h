@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class QPrinter;
 class QWidget;
 
 namespace vx {
@@ -21,6 +22,9 @@ enum CommonDialogFlags : std::int32_t {
     cdlOFNOverwritePrompt = 0x2,
     cdlOFNFileMustExist = 0x1000,
     cdlOFNExplorer = 0x80000,
+    cdlPDSelection = 0x1,   // the printer dialog offers the selection as the range
+    cdlPDNoPageNums = 0x8,  // ... and no page range
+    cdlPDReturnDC = 0x100,  // ... and hands back the printer it set up
 };
 
 struct FileDialogRequest {
@@ -47,6 +51,12 @@ public:
     virtual std::optional<std::int32_t> colorDialog(const ColorDialogRequest& r) = 0;
     // The printer dialog: true for OK.
     virtual bool printerDialog(QWidget* owner) = 0;
+    // The printer dialog on the caller's printer, which OK leaves set up for printing.
+    virtual bool printerDialog(QPrinter& printer, std::int32_t flags, QWidget* owner) {
+        (void)printer;
+        (void)flags;
+        return printerDialog(owner);
+    }
 };
 
 CommonDialogHost& commonDialogHost();
@@ -58,6 +68,7 @@ std::optional<QString> ShowSave(const FileDialogRequest& r);
 std::optional<std::int32_t> ShowColor(std::int32_t start, QWidget* owner = nullptr,
                                       const QString& title = QString());
 bool ShowPrinter(QWidget* owner = nullptr);
+bool ShowPrinter(QPrinter& printer, std::int32_t flags, QWidget* owner = nullptr);
 
 // For tests: answers from queues (Cancel when a queue is empty) and keeps what was asked.
 class ScriptedCommonDialogHost : public CommonDialogHost {
@@ -70,6 +81,8 @@ public:
     std::optional<QString> fileDialog(const FileDialogRequest& r) override;
     std::optional<std::int32_t> colorDialog(const ColorDialogRequest& r) override;
     bool printerDialog(QWidget* owner) override;
+    // OK on a caller's printer points it at printToPdf (a host path) when that is set.
+    bool printerDialog(QPrinter& printer, std::int32_t flags, QWidget* owner) override;
 
     // A path answers OK with that file; nothing answers Cancel.
     void answerFile(std::optional<QString> windowsPath) { files_.push_back({windowsPath.has_value(), windowsPath.value_or(QString())}); }
@@ -79,6 +92,8 @@ public:
     std::vector<FileDialogRequest> fileRequests;
     std::vector<ColorDialogRequest> colorRequests;
     int printerRequests = 0;
+    std::vector<std::int32_t> printerFlags; // of each dialog shown on a caller's printer
+    QString printToPdf;
 
 private:
     std::deque<std::pair<bool, QString>> files_;

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QLayout>
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,10 @@ double Form::ScaleWidth() const { return PixelsToTwipsX(client_->width()); }
 double Form::ScaleHeight() const { return PixelsToTwipsY(client_->height()); }
 
 void Form::setClientSizeTwips(double width, double height) {
-    // The client is the central widget: the window grows by what stands around it.
+    // The client is the central widget: the window grows by what stands around it (the menu
+    // bar). Before the window is laid out for the first time the client has no size yet, so lay
+    // it out now.
+    if (layout()) layout()->activate();
     const QSize around = size() - client_->size();
     const QSize want(TwipsToPixelsX(width) + std::max(0, around.width()), TwipsToPixelsY(height) + std::max(0, around.height()));
     if (borderStyle_ != vbSizable) setFixedSize(want);

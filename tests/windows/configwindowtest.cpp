@@ -7,57 +7,6 @@
 
 namespace vx {
 
-// Stand-ins for windows other windows' code provides; the real ones win at link time.
-__attribute__((weak)) void ShowFrmHelpGeneral() {
-    ++test::openedWindows().helpGeneral;
-}
-__attribute__((weak)) void ShowFrmHelpConfiguration() {
-    ++test::openedWindows().helpConfiguration;
-}
-__attribute__((weak)) void ShowFrmAbout() {
-    ++test::openedWindows().about;
-}
-__attribute__((weak)) void ShowFrmLogFilePath() {
-    ++test::openedWindows().logFilePath;
-    if (test::openedWindows().onLogFilePath) test::openedWindows().onLogFilePath();
-}
-
-// The start-up configuration check as the configuration windows rely on it.
-__attribute__((weak)) bool StartupConfigCheck() {
-    for (;;) {
-        ConfigRecord.ConfigVersion = clsConfiguration().ConfigurationLoadVersionFromReg();
-        if (ConfigRecord.ConfigVersion == ConfigVersionText()) {
-            clsConfiguration().ConfigurationLoadFromReg();
-            return true;
-        }
-        int answer;
-        if (ConfigRecord.ConfigVersion != REGKEYNOTFOUND && ConfigRecord.ConfigVersion != VALUENAMENOTFOUND) {
-            clsConfiguration().ConfigurationLoadFromReg();
-            answer =
-                MsgBox(QStringLiteral("Configure again for this program's boards, relays and time pairs"),
-                       vbOKCancel, QStringLiteral("Vorlix is not Configured!"));
-        } else {
-            answer =
-                MsgBox(QStringLiteral("You MUST Configure Now") + vbCrLf + vbCrLf +
-                           QStringLiteral("Be sure to SAVE Configuration,") + vbCrLf +
-                           QStringLiteral("      Even if you simply accept all defaults!") + vbCrLf + vbCrLf +
-                           QStringLiteral(" You will be able to change the configuration, later"),
-                       vbOKCancel + vbCritical, QStringLiteral("Vorlix is not Configured!"));
-        }
-        if (answer != vbOK) return false;
-        if (sys::ScreenHeightTwips() < 9000) {
-            ShowFrmConfigBoards();
-            ShowFrmConfigColors();
-        } else {
-            ShowFrmConfiguration();
-        }
-        ConfigRecord.LoggingOnOff = true;
-        ConfigRecord.RunNoBoards = true;
-        clsConfiguration().ConfigurationFlagLoggingSave(true);
-        clsConfiguration().ConfigurationFlagRunNoBoardsSave(true);
-    }
-}
-
 namespace test {
 
 OpenedWindows& openedWindows() {

@@ -2,6 +2,7 @@
 
 #include "windows/modShowSubForms.h"
 
+#include <QDir>
 #include <QMenuBar>
 
 namespace vx {
@@ -258,6 +259,7 @@ TEST_F(ConfigWindowTest, LogFolderGetsItsBackslashAndAnEmptyBoxShowsTheStoredFol
 
 TEST_F(ConfigWindowTest, BrowseMarksChangedEvenWithoutAChoiceAndShowsAChosenFolder) {
     storeConfig();
+    QDir().mkpath(prefix.driveC(QStringLiteral("logs"))); // a log folder that exists stays
     auto* f = open<frmConfiguration>();
     // With the real log-folder window linked in, close it as the user would.
     QTimer closer;
@@ -560,12 +562,22 @@ TEST_F(ConfigWindowTest, MenusOfTheFullEditorAndTheHelpItems) {
     for (QAction* a : f->menuBar()->actions())
         titles << a->text();
     EXPECT_EQ(titles, (QStringList{"File", "Set Colors", "&Reset", "&Help"}));
+    // Each item opens its window modally; close each as it appears.
+    QStringList openedNames;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (const char* name : {"frmHelpGeneral", "frmHelpConfiguration", "frmAbout"})
+            if (Form* w = Form::FindForm(QString::fromLatin1(name)); w && w->isVisible()) {
+                openedNames << w->Name();
+                w->Unload();
+            }
+    });
+    closer.start();
     f->mnuHelpGeneral->action()->trigger();
     f->mnuHelpConfiguration->action()->trigger();
     f->mnuHelpAbout->action()->trigger();
-    EXPECT_EQ(test::openedWindows().helpGeneral, 1);
-    EXPECT_EQ(test::openedWindows().helpConfiguration, 1);
-    EXPECT_EQ(test::openedWindows().about, 1);
+    EXPECT_EQ(openedNames, (QStringList{"frmHelpGeneral", "frmHelpConfiguration", "frmAbout"}));
     EXPECT_EQ(f->windowIcon().isNull(), false);
 }
 

@@ -1,0 +1,144 @@
+#include "filelists.h"
+
+#include "vberror.h"
+#include "winpath.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace vx {
+
+namespace {
+
+QChar DriveLetterOf(const QString& text) {
+    return text.isEmpty() ? QChar() : text.at(0).toLower();
+}
+
+bool DriveMapped(QChar letter) {
+    if (letter == QLatin1Char('c') || letter == QLatin1Char('z')) return true;
+    if (!letter.isLetter()) return false;
+    return QFileInfo(winpath::driveDir(letter)).isDir();
+}
+
+QStringList MappedDrives() {
+    QStringList drives;
+    for (char l = 'a'; l <= 'z'; ++l)
+        if (DriveMapped(QLatin1Char(l))) drives << QString(QLatin1Char(l)) + QLatin1Char(':');
+    return drives;
+}
+
+QString RootOf(QChar letter) {
+    return QString(letter) + QStringLiteral(":\\");
+}
+
+// "c:\logs\" -> "c:\logs"; a root keeps its "\".
+QString Normal(QString p) {
+    while (p.size() > 3 && p.endsWith(QLatin1Char('\\')))
+        p.chop(1);
+    if (p.size() == 2 && p.at(1) == QLatin1Char(':')) p += QLatin1Char('\\');
+    if (!p.isEmpty()) p[0] = p.at(0).toLower();
+    return p;
+}
+
+} // namespace
+
+QString DriveCurrentFolder(QChar letter) {
+    letter = letter.toLower();
+    const QString cwd = winpath::fromHost(QDir::currentPath());
+    if (DriveLetterOf(cwd) == letter) return Normal(cwd);
+    return RootOf(letter);
+}
+
+// ---- DriveListBox --------------------------------------------------------------------------
+
+DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent), Control(this) {
+    Refresh();
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        if (!settingUp_ && Change) Change();
+    });
+}
+
+void DriveListBox::Refresh() {
+    const QString keep = Drive();
+    settingUp_ = true;
+    clear();
+    addItems(MappedDrives());
+    const int i = findText(keep);
+    setCurrentIndex(i >= 0 ? i : 0);
+    settingUp_ = false;
+}
+
+QString DriveListBox::Drive() const {
+    return currentText();
+}
+
+void DriveListBox::setDrive(const QString& drive) {
+    const QChar l = DriveLetterOf(drive);
+    if (!DriveMapped(l)) throw VbError(68, QStringLiteral("Device unavailable"));
+    const QString item = QString(l) + QLatin1Char(':');
+    if (findText(item) < 0) Refresh();
+    setCurrentIndex(findText(item));
+}
+
+// ---- DirListBox ----------------------------------------------------------------------------
+
+DirListBox::DirListBox(QWidget* parent) : QListWidget(parent), Control(this) {
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        const QString p = EntryPath(row(item));
+        if (!p.isEmpty() && p != path_) setPath(p);
+    });
+}
+
+void DirListBox::setPath(const QString& windowsPath) {
+    QString p = windowsPath.trimmed();
+    if (p.size() == 2 && p.at(1) == QLatin1Char(':')) p = DriveCurrentFolder(p.at(0));
+    const QChar l = DriveLetterOf(p);
+    if (p.size() < 3 || p.at(1) != QLatin1Char(':') || !DriveMapped(l))
+        throw VbError(76, QStringLiteral("Path not found"));
+    const QString host = winpath::toHost(p);
+    if (!QFileInfo(host).isDir()) throw VbError(76, QStringLiteral("Path not found"));
+    // The folder's own spelling, as the file system has it.
+    QString canonical = Normal(winpath::fromHost(QDir(host).absolutePath()));
+    if (DriveLetterOf(canonical) != l) canonical = Normal(p); // a drive mapped onto another's folder
+    const bool changed = canonical.compare(path_, Qt::CaseInsensitive) != 0;
+    path_ = canonical;
+    fill();
+    if (changed && Change) Change();
+}
+
+void DirListBox::Refresh() {
+    fill();
+}
+
+QString DirListBox::EntryPath(int row) const {
+    return row >= 0 && row < entries_.size() ? entries_.at(row) : QString();
+}
+
+void DirListBox::fill() {
+    clear();
+    entries_.clear();
+    if (path_.isEmpty()) return;
+    // The folders from the root down to the shown one, each one step further in, then its
+    // sub-folders.
+    const QStringList parts = path_.mid(3).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    QString at = path_.left(3);
+    int depth = 0;
+    const auto add = [&](const QString& label, const QString& path, int indent) {
+        entries_ << path;
+        addItem(QString(indent * 2, QLatin1Char(' ')) + label);
+    };
+    add(at, at, depth++);
+    for (const QString& part : parts) {
+        at = at.endsWith(QLatin1Char('\\')) ? at + part : at + QLatin1Char('\\') + part;
+        add(part, at, depth++);
+    }
+    setCurrentRow(static_cast<int>(entries_.size()) - 1);
+    QStringList subs = QDir(winpath::toHost(path_)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(subs.begin(), subs.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    for (const QString& s : subs)
+        add(s, path_.endsWith(QLatin1Char('\\')) ? path_ + s : path_ + QLatin1Char('\\') + s, depth);
+}
+
+} // namespace vx

@@ -1,0 +1,334 @@
+// The start of the program: platform and second-copy checks, the configuration check with its
+// questions and configuration windows, the main window, and the end of the program.
+#include "app/clsConfiguration.h"
+#include "app/modRegAPI.h"
+#include "configwindowtest.h"
+#include "platform/previnstance.h"
+#include "platform/registry.h"
+#include "platform/system.h"
+#include "platform/vberror.h"
+#include "platform/winversion.h"
+#include "windows/modStartup.h"
+#include "windowstest.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+using namespace vx;
+using vx::test::WindowsTest;
+
+namespace {
+
+const QString kMustConfigure =
+    QStringLiteral("You MUST Configure Now\r\n\r\nBe sure to SAVE Configuration,\r\n      Even if you simply "
+                   "accept all defaults!"
+                   "\r\n\r\n You will be able to change the configuration, later");
+const QString kNotConfigured = QStringLiteral("Vorlix is not Configured!");
+const QString kWrongPlatform =
+    QStringLiteral("This version of Vorlix Only Runs in Win95/98\r\nWinNT requires another version.");
+const QString kSecondCopy = QStringLiteral(
+    "You are attempting to run more then one copy of Vorlix , Doing so will cause unreliable performance.");
+
+// Remembers every window that was ever shown.
+class ShownForms : public QObject {
+public:
+    ShownForms() { qApp->installEventFilter(this); }
+    ~ShownForms() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* f = qobject_cast<Form*>(o)) names << f->Name();
+        return false;
+    }
+    QStringList names;
+};
+
+class StartupTest : public WindowsTest {
+protected:
+    // Stands in for the configuration windows: records which were opened and, when saving is on,
+    // saves the configuration from the last one, as Save in the editor does.
+    void ScriptEditor(bool save) {
+        setConfigWindowOpener([this, save](ConfigWindow w) {
+            opened.push_back(w);
+            if (save && w != ConfigWindow::ConfigBoards) clsConfiguration().ConfigurationSaveToReg();
+        });
+    }
+    bool MainWindowUp() const {
+        const Form* f = Form::FindForm(QStringLiteral("frmRelay"));
+        return f && f->isVisible();
+    }
+    std::vector<ConfigWindow> opened;
+};
+
+} // namespace
+
+TEST_F(StartupTest, FirstStartAsksSavesAndOpensTheMainWindowInEmulationWithLogging) {
+    ScriptEditor(true);
+    ShownForms shown;
+    boxes.answer(vbOK);
+    Main();
+    Flush();
+
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().prompt, kMustConfigure);
+    EXPECT_EQ(boxes.last().title, kNotConfigured);
+    EXPECT_EQ(boxes.last().flags, vbOKCancel + vbCritical + vbDefaultButton1);
+    EXPECT_EQ(opened, std::vector<ConfigWindow>{ConfigWindow::Configuration});
+
+    EXPECT_EQ(ConfigValue(QStringLiteral("ConfigVersion")), ConfigVersionText());
+    EXPECT_EQ(ConfigValue(QStringLiteral("LoggingOnOff")), QStringLiteral("1"));
+    EXPECT_EQ(ConfigValue(QStringLiteral("RunNoBoards")), QStringLiteral("1"));
+    EXPECT_TRUE(ConfigRecord.LoggingOnOff);
+    EXPECT_TRUE(ConfigRecord.RunNoBoards);
+
+    EXPECT_TRUE(MainWindowUp());
+    EXPECT_EQ(shown.names.value(0), QStringLiteral("frmSplash")) << "the splash comes first";
+    EXPECT_EQ(Form::FindForm(QStringLiteral("frmSplash")), nullptr) << "and goes once the main window is up";
+}
+
+TEST_F(StartupTest, CancelAtTheFirstQuestionEndsWritingNothing) {
+    ScriptEditor(true);
+    boxes.answer(vbCancel);
+    Main();
+    Flush();
+    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(Form::Forms().empty());
+    // Only the splash's window position is stored; no configuration value is.
+    reg::HKEY key = 0;
+    EXPECT_NE(reg::RegOpenKeyEx(reg::HKEY_LOCAL_MACHINE, ConfigKeyRead, reg::KEY_QUERY_VALUE, &key),
+              reg::ERROR_SUCCESS)
+        << "no configuration value may be written";
+}
+
+TEST_F(StartupTest, LeavingTheEditorWithoutSavingStoresTheFlagsAndAsksAgain) {
+    ScriptEditor(false);
+    boxes.answer(vbOK);
+    boxes.answer(vbCancel);
+    Main();
+    Flush();
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_EQ(boxes.shown()[1].prompt, kMustConfigure);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(ConfigValue(QStringLiteral("LoggingOnOff")), QStringLiteral("1"));
+    EXPECT_EQ(ConfigValue(QStringLiteral("RunNoBoards")), QStringLiteral("1"));
+    EXPECT_EQ(ConfigValue(QStringLiteral("ConfigVersion")), QString());
+    EXPECT_TRUE(Form::Forms().empty());
+}
+
+TEST_F(StartupTest, AConfigurationOfAnotherVersionIsLoadedAndTheUserAskedAgain) {
+    StoreConfiguration();
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyWrite, QStringLiteral("String"),
+                     QStringLiteral("ConfigVersion"), QStringLiteral("FV.2001.04.15|.b3.r31.t5"));
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyWrite, QStringLiteral("String"),
+                     QStringLiteral("LogFilePath"), QStringLiteral("c:\\oldlogs\\"));
+    QString pathWhenAsked;
+    boxes.onShow([&](const MsgBoxRequest&) { pathWhenAsked = ConfigRecord.LogFilePath; });
+    ScriptEditor(true);
+    boxes.answer(vbOK);
+    Main();
+    Flush();
+
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().title, kNotConfigured);
+    EXPECT_EQ(boxes.last().buttonSet(), vbOKCancel);
+    EXPECT_TRUE(boxes.last().prompt.contains(QStringLiteral("FV.2001.04.15|.b3.r31.t5")));
+    EXPECT_EQ(pathWhenAsked, QStringLiteral("c:\\oldlogs\\")) << "the editor starts from the stored settings";
+    EXPECT_EQ(ConfigValue(QStringLiteral("ConfigVersion")), ConfigVersionText());
+    EXPECT_TRUE(MainWindowUp());
+}
+
+TEST_F(StartupTest, AStoredConfigurationOfThisBuildStartsWithoutAQuestion) {
+    ConfigRecord.LogFilePath = QStringLiteral("c:\\logs\\");
+    StoreConfiguration();
+    ConfigRecord = ConfigRecordType{};
+    ScriptEditor(true);
+    Main();
+    Flush();
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(ConfigRecord.LogFilePath, QStringLiteral("c:\\logs\\"));
+    EXPECT_TRUE(MainWindowUp());
+}
+
+// Below 9000 twips of screen height the configuration comes in two windows, one after the other.
+TEST_F(StartupTest, ScreenHeightChoosesOneOrTwoConfigurationWindows) {
+    const struct {
+        int height;
+        std::vector<ConfigWindow> windows;
+    } cases[] = {{8999, {ConfigWindow::ConfigBoards, ConfigWindow::ConfigColors}},
+                 {9000, {ConfigWindow::Configuration}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.height);
+        reg::RegDeleteKey(reg::HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix"));
+        opened.clear();
+        sys::setScreenSizeTwipsOverride(12000, c.height);
+        ScriptEditor(true);
+        boxes.answer(vbOK);
+        EXPECT_EQ(StartupConfigCheck(), std::optional<bool>(true));
+        EXPECT_EQ(opened, c.windows);
+    }
+}
+
+struct PlatformCase {
+    const char* name;
+    std::optional<std::uint32_t> platformId;
+    bool queryFails;
+};
+void PrintTo(const PlatformCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WrongPlatformTest : public StartupTest, public ::testing::WithParamInterface<PlatformCase> {};
+
+TEST_P(WrongPlatformTest, OnlyTheMessageIsShown) {
+    StoreConfiguration();
+    sys::setPlatformIdOverride(GetParam().platformId);
+    sys::setGetVersionFails(GetParam().queryFails);
+    ShownForms shown;
+    Main();
+    Flush();
+    ASSERT_GE(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().prompt, kWrongPlatform);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Vorlix"));
+    EXPECT_EQ(boxes.last().flags, vbOKOnly);
+    EXPECT_EQ(boxes.count(), GetParam().queryFails ? 2u : 1u) << "a failed query reports itself first";
+    EXPECT_TRUE(shown.names.isEmpty()) << shown.names.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(Form::Forms().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, WrongPlatformTest,
+                         ::testing::Values(PlatformCase{"NT", 2, false}, PlatformCase{"Unknown", 7, false},
+                                           PlatformCase{"QueryFails", std::nullopt, true}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(StartupTest, ASecondRunningCopyIsWarnedAndStarts) {
+    StoreConfiguration();
+    sys::InstanceLock firstCopy;
+    ASSERT_FALSE(firstCopy.Acquire(sys::InstanceLockFile()));
+    Main();
+    Flush();
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().prompt, kSecondCopy);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Vorlix"));
+    EXPECT_EQ(boxes.last().flags, vbOKOnly);
+    EXPECT_TRUE(MainWindowUp());
+}
+
+TEST_F(StartupTest, AnErrorInAStageShowsItsDetailsAndEndsTheProgram) {
+    setConfigWindowOpener([](ConfigWindow) {
+        throw VbError(76, QStringLiteral("Path not found"), QStringLiteral("frmConfiguration"));
+    });
+    boxes.answer(vbOK);
+    Main();
+    Flush();
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_EQ(boxes.last().prompt, QStringLiteral("Path not found\r\n76\r\nfrmConfiguration"));
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Vorlix"));
+    EXPECT_EQ(boxes.last().flags, vbOKOnly);
+    EXPECT_TRUE(Form::Forms().empty()) << "the splash is gone too";
+}
+
+TEST_F(StartupTest, ErrorDetailsOfOtherExceptions) {
+    const struct {
+        std::exception_ptr e;
+        const char* prompt;
+    } cases[] = {{std::make_exception_ptr(ConversionError("Type mismatch")), "Type mismatch\r\n13\r\nVorlix"},
+                 {std::make_exception_ptr(std::runtime_error("disk on fire")), "disk on fire\r\n0\r\nVorlix"},
+                 {std::make_exception_ptr(42), "Unknown error\r\n0\r\nVorlix"}};
+    for (const auto& c : cases) {
+        ShowErrorDetails(c.e);
+        EXPECT_EQ(boxes.last().prompt, QString::fromLatin1(c.prompt));
+    }
+}
+
+TEST_F(StartupTest, AClickOnTheSplashClosesItAndStartUpGoesOn) {
+    ScriptEditor(true);
+    boxes.onShow([](const MsgBoxRequest&) {
+        Form* splash = Form::FindForm(QStringLiteral("frmSplash"));
+        ASSERT_NE(splash, nullptr);
+        QTest::mouseClick(splash->findChild<QWidget*>(QStringLiteral("lblProductName")), Qt::LeftButton);
+    });
+    boxes.answer(vbOK);
+    Main();
+    Flush();
+    EXPECT_EQ(Form::FindForm(QStringLiteral("frmSplash")), nullptr);
+    EXPECT_TRUE(MainWindowUp());
+}
+
+// The program ends when the last window unloads, not when the last one is hidden.
+TEST_F(StartupTest, TheProgramEndsWhenNoWindowIsLoaded) {
+    StoreConfiguration();
+    bool aliveWhileHidden = false;
+    QTimer::singleShot(50, [] {
+        if (Form* f = Form::FindForm(QStringLiteral("frmRelay"))) f->HideForm();
+    });
+    QTimer::singleShot(150, [&] {
+        aliveWhileHidden = Form::FindForm(QStringLiteral("frmRelay")) != nullptr;
+        UnloadAllForms();
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(10000);
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(aliveWhileHidden);
+    EXPECT_TRUE(Form::Forms().empty());
+}
+
+// ---- the same first start with the real configuration editor -----------------------------------
+
+namespace {
+
+void Press(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(StartupTest, FirstStartThroughTheRealEditor) {
+    sys::setScreenSizeTwipsOverride(15360, 11520);
+    test::ModalScript script;
+    script.then(QStringLiteral("frmConfiguration"), [](frmConfigEditorBase& w) {
+        Press(w.cmdSave);
+        Press(w.cmdExit);
+    });
+    boxes.answer(vbOK);
+    Main();
+    Flush();
+    EXPECT_TRUE(script.done());
+    ASSERT_GE(boxes.count(), 1u);
+    EXPECT_EQ(boxes.shown()[0].prompt, kMustConfigure);
+    EXPECT_EQ(ConfigValue(QStringLiteral("ConfigVersion")), ConfigVersionText());
+    EXPECT_EQ(ConfigValue(QStringLiteral("LoggingOnOff")), QStringLiteral("1"));
+    EXPECT_EQ(ConfigValue(QStringLiteral("RunNoBoards")), QStringLiteral("1"));
+    EXPECT_TRUE(ConfigRecord.LoggingOnOff);
+    EXPECT_TRUE(ConfigRecord.RunNoBoards);
+    EXPECT_TRUE(MainWindowUp());
+}
+
+TEST_F(StartupTest, LeavingTheRealEditorWithoutSavingAsksAgain) {
+    sys::setScreenSizeTwipsOverride(15360, 11520);
+    test::ModalScript script;
+    script.then(QStringLiteral("frmConfiguration"), [](frmConfigEditorBase& w) { Press(w.cmdExit); });
+    boxes.onShow([this](const MsgBoxRequest& r) {
+        // The second "configure now" is answered with Cancel; any question of the editor with its default.
+        if (r.prompt == kMustConfigure && boxes.count() > 0) boxes.answer(vbCancel);
+    });
+    boxes.answer(vbOK);
+    Main();
+    Flush();
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(boxes.prompts().back(), kMustConfigure);
+    EXPECT_EQ(ConfigValue(QStringLiteral("LoggingOnOff")), QStringLiteral("1"));
+    EXPECT_EQ(ConfigValue(QStringLiteral("RunNoBoards")), QStringLiteral("1"));
+    EXPECT_EQ(ConfigValue(QStringLiteral("ConfigVersion")), QString());
+    EXPECT_TRUE(Form::Forms().empty());
+}

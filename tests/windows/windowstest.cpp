@@ -1,0 +1,68 @@
+#include "windowstest.h"
+
+#include "app/clsConfiguration.h"
+#include "app/modRegAPI.h"
+#include "platform/previnstance.h"
+#include "platform/system.h"
+#include "platform/winversion.h"
+#include "windows/modStartup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+namespace vx::test {
+
+WindowsTest::WindowsTest() : previousTmp_(qgetenv("TMPDIR")), savedRecord_(ConfigRecord) {
+    qputenv("TMPDIR", temp_.path().toLocal8Bit());
+    bus.install();
+    ConfigRecord = ConfigRecordType{};
+}
+
+WindowsTest::~WindowsTest() {
+    UnloadAllForms();
+    Flush();
+    setConfigWindowOpener({});
+    sys::setPlatformIdOverride(std::nullopt);
+    sys::setGetVersionFails(false);
+    sys::setScreenSizeTwipsOverride(0, 0);
+    sys::setModuleFileNameOverride(QString());
+    sys::ResetPrevInstance();
+    ConfigRecord = savedRecord_;
+    qputenv("TMPDIR", previousTmp_);
+}
+
+QStringList WindowsTest::tempFiles() const {
+    return QDir(temp_.path()).entryList(QDir::Files | QDir::Hidden);
+}
+
+void WindowsTest::WhenShown(const QString& formName, std::function<void(Form&)> act) {
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, formName, act] {
+        Form* f = Form::FindForm(formName);
+        if (!f || !f->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        act(*f);
+    });
+    poll->start();
+}
+
+void WindowsTest::Flush() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+void WindowsTest::StoreConfiguration() {
+    clsConfiguration().ConfigurationSaveToReg();
+}
+
+QString WindowsTest::ConfigValue(const QString& name) const {
+    const QString v = RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, name);
+    return v == REGKEYNOTFOUND || v == VALUENAMENOTFOUND ? QString() : v;
+}
+
+} // namespace vx::test
