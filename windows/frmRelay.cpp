@@ -229,6 +229,8 @@ void frmRelay::BuildMenus() {
     }
     mnuFileExit = item(file, QStringLiteral("E&xit"), QStringLiteral("mnuFileExit"));
     mnuFileExit->Click = [this] { frmRelay_mnuFileExit_Click(); };
+    mnuFileConfiguration->Click = [this] { mnuFileConfiguration_Click(); };
+    mnuFileConfigurationRemove->Click = [this] { mnuFileConfigurationRemove_Click(); };
     sep(file, QStringLiteral("mnuFileSep5"))->setVisible(false);
 
     auto [mfu, mfuItem] = topMenu(QString(), QStringLiteral("mnuFileMFU"), 0);

@@ -170,6 +170,9 @@ public:
     // false only when a chosen file could not be written.
     bool SaveRunFileAs();
     void frmRelay_mnuFileExit_Click();
+    void mnuFileConfiguration_Click();
+    void mnuFileConfigurationRemove_Click();
+    int MsgConfirmConfigRemoval();
 
     // ---- schedule grid entry ---------------------------------------------------------------
     void txtDisplayName_Change(int Index);

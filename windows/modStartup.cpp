@@ -26,24 +26,6 @@ std::function<void(ConfigWindow)>& configOpener() {
     return f;
 }
 
-void OpenConfigWindow(ConfigWindow w) {
-    if (configOpener()) {
-        configOpener()(w);
-        return;
-    }
-    switch (w) {
-    case ConfigWindow::Configuration:
-        ShowFrmConfiguration();
-        break;
-    case ConfigWindow::ConfigBoards:
-        ShowFrmConfigBoards();
-        break;
-    case ConfigWindow::ConfigColors:
-        ShowFrmConfigColors();
-        break;
-    }
-}
-
 const QString kNotConfiguredTitle = QStringLiteral("Vorlix is not Configured!");
 
 QString MustConfigureText() {
@@ -81,6 +63,24 @@ template <class F> bool Guarded(F&& stage) {
 
 void setConfigWindowOpener(std::function<void(ConfigWindow)> opener) {
     configOpener() = std::move(opener);
+}
+
+void OpenConfigWindow(ConfigWindow w) {
+    if (configOpener()) {
+        configOpener()(w);
+        return;
+    }
+    switch (w) {
+    case ConfigWindow::Configuration:
+        ShowFrmConfiguration();
+        break;
+    case ConfigWindow::ConfigBoards:
+        ShowFrmConfigBoards();
+        break;
+    case ConfigWindow::ConfigColors:
+        ShowFrmConfigColors();
+        break;
+    }
 }
 
 void ShowErrorDetails(const std::exception_ptr& error) {

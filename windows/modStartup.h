@@ -36,6 +36,8 @@ enum class ConfigWindow { Configuration, ConfigBoards, ConfigColors };
 // Stands in for the configuration windows (an empty function: the real ones), so the check can be
 // driven without them.
 void setConfigWindowOpener(std::function<void(ConfigWindow)> opener);
+// Shows one configuration window modally (or what stands in for it).
+void OpenConfigWindow(ConfigWindow w);
 
 // The screen height below which the configuration comes in two windows.
 constexpr int ConfigOneWindowMinHeight = 9000;
