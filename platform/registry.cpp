@@ -287,19 +287,19 @@ std::optional<ParseError> parse(const QByteArray& bytes, Hive& h) {
             for (int b = 0; b < 4; ++b)
                 v.data[b] = static_cast<char>((n32 >> (8 * b)) & 0xFF);
         } else if (rest.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
-            QString spec = rest.mid(3);
+            QString typed = rest.mid(3);
             v.type = REG_BINARY;
-            if (spec.startsWith(QLatin1Char('('))) {
-                const int close = spec.indexOf(QLatin1Char(')'));
+            if (typed.startsWith(QLatin1Char('('))) {
+                const int close = typed.indexOf(QLatin1Char(')'));
                 bool ok = false;
-                v.type = close > 1 ? spec.mid(1, close - 1).toUInt(&ok, 16) : 0;
+                v.type = close > 1 ? typed.mid(1, close - 1).toUInt(&ok, 16) : 0;
                 if (!ok)
                     return ParseError{lineNo, QStringLiteral("hex(type) needs a hexadecimal type number")};
-                spec = spec.mid(close + 1);
+                typed = typed.mid(close + 1);
             }
-            if (!spec.startsWith(QLatin1Char(':')))
+            if (!typed.startsWith(QLatin1Char(':')))
                 return ParseError{lineNo, QStringLiteral("\":\" expected after hex")};
-            const auto data = parseHex(spec.mid(1));
+            const auto data = parseHex(typed.mid(1));
             if (!data)
                 return ParseError{
                     lineNo,
