@@ -10,6 +10,8 @@ void ShowFrmConfigColors();
 void ShowFrmHelpGeneral();
 void ShowFrmHelpConfiguration();
 void ShowFrmLogFilePath();
+void ShowFrmLogFileDelete();
+void ShowFrmLogFileViewer();
 void ShowFrmSplash();
 void ShowFrmAbout();
 
