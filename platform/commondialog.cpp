@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -38,7 +39,12 @@ public:
         dlg.setNameFilters(QtFilters(r.filter));
         QString dir = r.initDir.isEmpty() ? QString() : winpath::toHost(r.initDir);
         if (!dir.isEmpty()) dlg.setDirectory(dir);
-        if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
+        if (!r.fileName.isEmpty()) {
+            // A name given with its folder ("c:\logs\x.log") is a Windows path like the folder.
+            const bool withFolder = r.fileName.contains(QLatin1Char('\\')) ||
+                                    (r.fileName.size() >= 2 && r.fileName.at(1) == QLatin1Char(':'));
+            dlg.selectFile(withFolder ? winpath::toHost(r.fileName) : r.fileName);
+        }
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
         return winpath::fromHost(dlg.selectedFiles().front());
     }
@@ -47,6 +53,15 @@ public:
             QColorDialog::getColor(VbColor(r.color), r.owner ? r.owner : QApplication::activeWindow(), r.title);
         if (!c.isValid()) return std::nullopt;
         return ToVbColor(c);
+    }
+    std::optional<FontChoice> fontDialog(const FontDialogRequest& r) override {
+        QFontDialog dlg(r.owner ? r.owner : QApplication::activeWindow());
+        if (!r.title.isEmpty()) dlg.setWindowTitle(r.title);
+        if (r.flags & cdlCFFixedPitchOnly) dlg.setOption(QFontDialog::MonospacedFonts, true);
+        if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+        const QFont f = dlg.selectedFont();
+        return FontChoice{f.family(), f.pointSizeF(), f.bold(),     f.italic(),
+                          f.strikeOut(), f.underline()};
     }
     bool printerDialog(QWidget* owner) override {
         QPrinter printer;
@@ -86,6 +101,10 @@ std::optional<std::int32_t> ShowColor(std::int32_t start, QWidget* owner, const 
     return commonDialogHost().colorDialog(ColorDialogRequest{start, owner, title});
 }
 
+std::optional<FontChoice> ShowFont(const FontDialogRequest& r) {
+    return commonDialogHost().fontDialog(r);
+}
+
 bool ShowPrinter(QWidget* owner) { return commonDialogHost().printerDialog(owner); }
 bool ShowPrinter(QPrinter& printer, std::int32_t flags, QWidget* owner) {
     return commonDialogHost().printerDialog(printer, flags, owner);
@@ -111,6 +130,14 @@ std::optional<std::int32_t> ScriptedCommonDialogHost::colorDialog(const ColorDia
     if (colors_.empty()) return std::nullopt;
     auto a = colors_.front();
     colors_.pop_front();
+    return a;
+}
+
+std::optional<FontChoice> ScriptedCommonDialogHost::fontDialog(const FontDialogRequest& r) {
+    fontRequests.push_back(r);
+    if (fonts_.empty()) return std::nullopt;
+    auto a = fonts_.front();
+    fonts_.pop_front();
     return a;
 }
 

@@ -1,4 +1,4 @@
-// The common dialogs (open, save, colour, printer) go through one host, as message boxes do:
+// The common dialogs (open, save, colour, font, printer) go through one host, as message boxes do:
 // Qt's dialogs in the program, a scripted host in tests that answers from a queue and records
 // every dialog shown. Paths go in and come out in Windows form.
 #pragma once
@@ -25,6 +25,9 @@ enum CommonDialogFlags : std::int32_t {
     cdlPDSelection = 0x1,   // the printer dialog offers the selection as the range
     cdlPDNoPageNums = 0x8,  // ... and no page range
     cdlPDReturnDC = 0x100,  // ... and hands back the printer it set up
+    cdlCFScreenFonts = 0x1,        // the font dialog lists the screen fonts
+    cdlCFHelpButton = 0x4,         // ... with a Help button
+    cdlCFFixedPitchOnly = 0x4000,  // ... and only fixed-pitch ones
 };
 
 struct FileDialogRequest {
@@ -43,12 +46,33 @@ struct ColorDialogRequest {
     QString title; // empty: the dialog's own title
 };
 
+struct FontDialogRequest {
+    QString title;
+    std::int32_t flags = 0;
+    QWidget* owner = nullptr;
+};
+
+// The font chosen in the font dialog.
+struct FontChoice {
+    QString name;
+    double size = 0; // points
+    bool bold = false;
+    bool italic = false;
+    bool strikethru = false;
+    bool underline = false;
+};
+
 class CommonDialogHost {
 public:
     virtual ~CommonDialogHost() = default;
     // The chosen file in Windows form, or nothing for Cancel.
     virtual std::optional<QString> fileDialog(const FileDialogRequest& r) = 0;
     virtual std::optional<std::int32_t> colorDialog(const ColorDialogRequest& r) = 0;
+    // The chosen font, or nothing for Cancel.
+    virtual std::optional<FontChoice> fontDialog(const FontDialogRequest& r) {
+        (void)r;
+        return std::nullopt;
+    }
     // The printer dialog: true for OK.
     virtual bool printerDialog(QWidget* owner) = 0;
     // The printer dialog on the caller's printer, which OK leaves set up for printing.
@@ -67,6 +91,7 @@ std::optional<QString> ShowOpen(const FileDialogRequest& r);
 std::optional<QString> ShowSave(const FileDialogRequest& r);
 std::optional<std::int32_t> ShowColor(std::int32_t start, QWidget* owner = nullptr,
                                       const QString& title = QString());
+std::optional<FontChoice> ShowFont(const FontDialogRequest& r);
 bool ShowPrinter(QWidget* owner = nullptr);
 bool ShowPrinter(QPrinter& printer, std::int32_t flags, QWidget* owner = nullptr);
 
@@ -80,6 +105,7 @@ public:
 
     std::optional<QString> fileDialog(const FileDialogRequest& r) override;
     std::optional<std::int32_t> colorDialog(const ColorDialogRequest& r) override;
+    std::optional<FontChoice> fontDialog(const FontDialogRequest& r) override;
     bool printerDialog(QWidget* owner) override;
     // OK on a caller's printer points it at printToPdf (a host path) when that is set.
     bool printerDialog(QPrinter& printer, std::int32_t flags, QWidget* owner) override;
@@ -87,10 +113,12 @@ public:
     // A path answers OK with that file; nothing answers Cancel.
     void answerFile(std::optional<QString> windowsPath) { files_.push_back({windowsPath.has_value(), windowsPath.value_or(QString())}); }
     void answerColor(std::optional<std::int32_t> c) { colors_.push_back(c); }
+    void answerFont(std::optional<FontChoice> f) { fonts_.push_back(std::move(f)); }
     void answerPrinter(bool ok) { printers_.push_back(ok); }
 
     std::vector<FileDialogRequest> fileRequests;
     std::vector<ColorDialogRequest> colorRequests;
+    std::vector<FontDialogRequest> fontRequests;
     int printerRequests = 0;
     std::vector<std::int32_t> printerFlags; // of each dialog shown on a caller's printer
     QString printToPdf;
@@ -98,6 +126,7 @@ public:
 private:
     std::deque<std::pair<bool, QString>> files_;
     std::deque<std::optional<std::int32_t>> colors_;
+    std::deque<std::optional<FontChoice>> fonts_;
     std::deque<bool> printers_;
     CommonDialogHost* previous_;
 };

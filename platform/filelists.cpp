@@ -141,4 +141,97 @@ void DirListBox::fill() {
         add(s, path_.endsWith(QLatin1Char('\\')) ? path_ + s : path_ + QLatin1Char('\\') + s, depth);
 }
 
+// ---- FileListBox ---------------------------------------------------------------------------
+
+bool IsWindowsFileName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (const QChar c : name) {
+        if (c.unicode() < 32) return false;
+        if (QStringLiteral("\\/:*?\"<>|").contains(c)) return false;
+    }
+    return true;
+}
+
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent), Control(this) {
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!filling_ && Click) Click();
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] {
+        if (DblClick) DblClick();
+    });
+}
+
+void FileListBox::setPath(const QString& windowsPath) {
+    QString p = windowsPath.trimmed();
+    if (p.size() == 2 && p.at(1) == QLatin1Char(':')) p = DriveCurrentFolder(p.at(0));
+    const QChar l = DriveLetterOf(p);
+    if (p.size() < 3 || p.at(1) != QLatin1Char(':') || !DriveMapped(l))
+        throw VbError(76, QStringLiteral("Path not found"));
+    const QString host = winpath::toHost(p);
+    if (!QFileInfo(host).isDir()) throw VbError(76, QStringLiteral("Path not found"));
+    QString canonical = Normal(winpath::fromHost(QDir(host).absolutePath()));
+    if (DriveLetterOf(canonical) != l) canonical = Normal(p);
+    const bool changed = canonical.compare(path_, Qt::CaseInsensitive) != 0;
+    path_ = canonical;
+    fill();
+    if (changed && PathChange) PathChange();
+}
+
+void FileListBox::setPattern(const QString& pattern) {
+    const bool changed = pattern != pattern_;
+    pattern_ = pattern;
+    fill();
+    if (changed && PatternChange) PatternChange();
+}
+
+void FileListBox::Refresh() {
+    fill();
+}
+
+QString FileListBox::List(int i) const {
+    const QListWidgetItem* it = item(i);
+    return it ? it->text() : QString();
+}
+
+bool FileListBox::Selected(int i) const {
+    const QListWidgetItem* it = item(i);
+    return it && it->isSelected();
+}
+
+void FileListBox::setSelected(int i, bool on) {
+    if (QListWidgetItem* it = item(i)) it->setSelected(on);
+}
+
+void FileListBox::setMultiSelect(int mode) {
+    multiSelect_ = mode;
+    setSelectionMode(mode == 2   ? QAbstractItemView::ExtendedSelection
+                     : mode == 1 ? QAbstractItemView::MultiSelection
+                                 : QAbstractItemView::SingleSelection);
+}
+
+void FileListBox::fill() {
+    filling_ = true;
+    clear();
+    if (!path_.isEmpty()) {
+        QStringList patterns;
+        for (const QString& part : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!part.trimmed().isEmpty()) patterns << part.trimmed();
+        const auto matches = [&](const QString& name) {
+            for (const QString& p : patterns)
+                // "*.*" stands for every file, names without an extension included.
+                if (p == QLatin1String("*.*") || p == QLatin1String("*") || winpath::matchPattern(p, name))
+                    return true;
+            return false;
+        };
+        QStringList names = QDir(winpath::toHost(path_)).entryList(QDir::Files);
+        names.erase(std::remove_if(names.begin(), names.end(),
+                                   [&](const QString& n) { return !IsWindowsFileName(n) || !matches(n); }),
+                    names.end());
+        std::sort(names.begin(), names.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        addItems(names);
+    }
+    filling_ = false;
+}
+
 } // namespace vx

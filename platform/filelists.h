@@ -1,4 +1,4 @@
-// The drive and folder list boxes of the forms toolkit. Drives are the drives the prefix maps
+// The drive, folder and file list boxes of the forms toolkit. Drives are the drives the prefix maps
 // (c:, z: and any drive_<letter> folder of the prefix); paths go in and come out in Windows form.
 //
 // Setting a drive that is not mapped raises run-time error 68 ("Device unavailable"), setting a
@@ -58,5 +58,50 @@ private:
     QString path_;
     QStringList entries_;
 };
+
+// The file list box: the files of a folder whose names match a pattern ("Vorlix*.log", or several
+// joined by ";"), matched without regard to case as Windows does, sorted by name. Only names a
+// Windows path can address are listed: a host name holding "\", "*", "?" or another character
+// Windows forbids could otherwise name some other file once it is put into a path.
+class FileListBox : public QListWidget, public Control {
+    Q_OBJECT
+public:
+    VX_CONTROL_MEMBERS
+    explicit FileListBox(QWidget* parent);
+
+    // The folder listed, in Windows form ("c:\logs"); a folder that does not exist raises error 76.
+    QString Path() const { return path_; }
+    void setPath(const QString& windowsPath);
+    QString Pattern() const { return pattern_; }
+    void setPattern(const QString& pattern);
+    // Reads the folder again; the selection is dropped.
+    void Refresh();
+
+    int ListCount() const { return count(); }
+    QString List(int i) const;
+    bool Selected(int i) const;
+    void setSelected(int i, bool on);
+
+    // 0 one entry at a time, 1 each click toggles an entry, 2 Shift and Ctrl extend the selection.
+    int MultiSelect() const { return multiSelect_; }
+    void setMultiSelect(int mode);
+
+    // The selection changed (by the user or by code), as the toolkit's Click reports it.
+    std::function<void()> Click;
+    std::function<void()> DblClick;
+    // The folder changed.
+    std::function<void()> PathChange;
+    std::function<void()> PatternChange;
+
+private:
+    void fill();
+    QString path_;
+    QString pattern_ = QStringLiteral("*.*");
+    int multiSelect_ = 0;
+    bool filling_ = false;
+};
+
+// True when the name could stand as a file name in a Windows path.
+bool IsWindowsFileName(const QString& name);
 
 } // namespace vx

@@ -1,0 +1,204 @@
+#include "frmLogFileViewer.h"
+
+#include "app/clsPrintScreenOrForm.h"
+#include "app/formpositions.h"
+#include "app/modRelayStructures.h"
+#include "modShowSubForms.h"
+#include "modStartup.h"
+#include "platform/commondialog.h"
+#include "platform/msgbox.h"
+#include "platform/scripting.h"
+#include "platform/system.h"
+#include "platform/vberror.h"
+#include "resources/icons.h"
+
+#include <QMenuBar>
+#include <QPrinter>
+
+namespace vx {
+
+namespace {
+
+std::unique_ptr<MenuItem> Wire(QAction* action, const QString& name) {
+    auto item = std::make_unique<MenuItem>(action, name);
+    MenuItem* raw = item.get();
+    QObject::connect(raw->action(), &QAction::triggered, raw->action(), [raw] {
+        if (raw->Click) raw->Click();
+    });
+    return item;
+}
+
+constexpr double kMargin = 150; // the text box stays this much narrower and lower than the window
+constexpr int kCloseAfterMs = 500;
+
+} // namespace
+
+frmLogFileViewer::frmLogFileViewer() : Form(QStringLiteral("frmLogFileViewer")) {
+    if (sys::HasPendingInput()) sys::DoEvents();
+    setWindowTitle(QStringLiteral("Log File Viewer"));
+
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileOpen = Wire(file->addAction(QStringLiteral("Open")), QStringLiteral("mnuFileOpen"));
+    file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep1"));
+    mnuFilePrintForm =
+        Wire(file->addAction(QStringLiteral("Print Window")), QStringLiteral("mnuFilePrintForm"));
+    mnuFilePrintScreen =
+        Wire(file->addAction(QStringLiteral("Print Screen")), QStringLiteral("mnuFilePrintScreen"));
+    file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep2"));
+    mnuFilePrint = Wire(file->addAction(QStringLiteral("Print Log")), QStringLiteral("mnuFilePrint"));
+    file->addSeparator()->setObjectName(QStringLiteral("mnuFileSep3"));
+    mnuFileExit = Wire(file->addAction(QStringLiteral("Exit")), QStringLiteral("mnuFileExit"));
+    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuEditFont = Wire(edit->addAction(QStringLiteral("Font")), QStringLiteral("mnuEditFont"));
+    QMenu* help = bar->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpHelp = Wire(help->addAction(QStringLiteral("Help (Viewer)")), QStringLiteral("mnuHelpHelp"));
+    mnuHelpAbout = Wire(help->addAction(QStringLiteral("About")), QStringLiteral("mnuHelpAbout"));
+    mnuBlank1 = Wire(bar->addAction(QString()), QStringLiteral("mnuBlank1"));
+    mnuBlank2 = Wire(bar->addAction(QString()), QStringLiteral("mnuBlank2"));
+    mnuEXIT = Wire(bar->addAction(QStringLiteral("&EXIT")), QStringLiteral("mnuEXIT"));
+
+    rtbViewLogs = new RichTextBox(client());
+    rtbViewLogs->setObjectName(QStringLiteral("rtbViewLogs"));
+    rtbViewLogs->setGeometry(TwipsToPixelsX(60), TwipsToPixelsY(60), TwipsToPixelsX(11430 - kMargin),
+                             TwipsToPixelsY(1950 - kMargin));
+    Timer1 = new Timer(this, kCloseAfterMs);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    setClientSizeTwips(11430, 1950);
+
+    mnuFileOpen->Click = [this] { mnuFileOpen_Click(); };
+    mnuFilePrintForm->Click = [this] { mnuFilePrintForm_Click(); };
+    mnuFilePrintScreen->Click = [this] { mnuFilePrintScreen_Click(); };
+    mnuFilePrint->Click = [this] { mnuFilePrint_Click(); };
+    mnuFileExit->Click = [this] { Unload(); };
+    mnuEXIT->Click = [this] { Unload(); };
+    mnuEditFont->Click = [this] { mnuEditFont_Click(); };
+    mnuHelpHelp->Click = [this] { mnuHelpHelp_Click(); };
+    mnuHelpAbout->Click = [] { ShowFrmAbout(); };
+    Timer1->Tick = [this] { Timer1_Timer(); };
+}
+
+frmLogFileViewer::~frmLogFileViewer() = default;
+
+void frmLogFileViewer::Form_Load() {
+    const QIcon icon = LoadResIcon(235);
+    if (!icon.isNull()) setWindowIcon(icon);
+    rtbViewLogs->setReadOnly(true);
+    QFont font(QStringLiteral("Courier"), 10);
+    font.setStyleHint(QFont::TypeWriter); // where no Courier is installed, another fixed-pitch font
+    rtbViewLogs->setFont(font);
+    if (OpenLogFile()) {
+        rtbViewLogs->update();
+        FormPositionRestore(*this);
+    } else {
+        // Nothing to show: the window closes by itself a moment after it has appeared.
+        Timer1->setInterval(kCloseAfterMs);
+        Timer1->setEnabled(true);
+    }
+}
+
+void frmLogFileViewer::Form_Resize() {
+    if (WindowState() == vbMinimized) return;
+    const double w = ScaleWidth() - kMargin;
+    const double h = ScaleHeight() - kMargin;
+    if (w <= 0 || h <= 0) return;
+    rtbViewLogs->resize(TwipsToPixelsX(w), TwipsToPixelsY(h));
+}
+
+void frmLogFileViewer::Form_Unload(bool&) {
+    Timer1->setEnabled(false);
+    FormPositionSave(*this);
+}
+
+bool frmLogFileViewer::OpenLogFile() {
+    FileDialogRequest r;
+    r.initDir = ConfigRecord.LogFilePath;
+    r.fileName = ConfigRecord.LogFilePath + ConfigRecord.LogFileName;
+    r.title = QStringLiteral("Select LogFile");
+    r.filter = QStringLiteral("Log File (*.log)|*.log|") + QStringLiteral("Text File (*.txt)|*.txt|") +
+               QStringLiteral("All File (*.*)|*.*");
+    r.flags = cdlOFNFileMustExist + 1; // and the read-only box ticked, which nothing reads back
+    r.owner = this;
+    std::optional<QString> chosen;
+    try {
+        chosen = ShowOpen(r);
+    } catch (...) {
+        ShowErrorDetails();
+        return false;
+    }
+    if (!chosen) return false; // cancelled: nothing to say
+
+    setWindowTitle(*chosen);
+    try {
+        if (!rtbViewLogs->LoadFile(*chosen, false))
+            throw VbError(75, rtbViewLogs->errorString().isEmpty() ? QStringLiteral("Path/File access error")
+                                                                   : rtbViewLogs->errorString());
+        const QString text = scripting::OpenTextFileReadAll(*chosen);
+        rtbViewLogs->setPlainText(text);
+        return true;
+    } catch (...) {
+        MsgBox(QStringLiteral("Sorry,") + vbCrLf +
+                   QStringLiteral("    Required Microsoft Runtime is Missing") + vbCrLf +
+                   QStringLiteral("     (The Scripting Runtime comes with IE4 and above)"),
+               vbOKOnly, QStringLiteral("MS Scripting Runtime Not Installed"));
+        return false;
+    }
+}
+
+void frmLogFileViewer::mnuFileOpen_Click() {
+    OpenLogFile();
+}
+
+void frmLogFileViewer::mnuFilePrintForm_Click() {
+    clsPrintScreenOrForm().mPrintForm(*this);
+}
+
+void frmLogFileViewer::mnuFilePrintScreen_Click() {
+    clsPrintScreenOrForm().mPrintScreen(*this);
+}
+
+void frmLogFileViewer::mnuFilePrint_Click() {
+    std::int32_t flags = cdlPDReturnDC + cdlPDNoPageNums;
+    if (rtbViewLogs->SelLength() != 0) flags += cdlPDSelection;
+    QPrinter printer;
+    if (!ShowPrinter(printer, flags, this)) return;
+    // What is printed follows the selection, whatever range the dialog was left at.
+    rtbViewLogs->SelPrint(printer);
+}
+
+void frmLogFileViewer::mnuEditFont_Click() {
+    FontDialogRequest r;
+    r.title = QStringLiteral("Select Font");
+    r.flags = cdlCFScreenFonts + cdlCFHelpButton + cdlCFFixedPitchOnly;
+    r.owner = this;
+    std::optional<FontChoice> choice;
+    try {
+        choice = ShowFont(r);
+    } catch (...) {
+        return; // as a cancel: nothing changes
+    }
+    if (!choice) return;
+    QFont font = rtbViewLogs->font();
+    if (!choice->name.isEmpty()) font.setFamily(choice->name);
+    if (choice->size > 0) font.setPointSizeF(choice->size);
+    font.setBold(choice->bold);
+    font.setItalic(choice->italic);
+    font.setStrikeOut(choice->strikethru);
+    font.setUnderline(choice->underline);
+    rtbViewLogs->setFont(font);
+    update();
+}
+
+void frmLogFileViewer::mnuHelpHelp_Click() {
+    MsgBox(QStringLiteral("To Do"), vbOKOnly);
+}
+
+void frmLogFileViewer::Timer1_Timer() {
+    Timer1->setEnabled(false);
+    Unload();
+}
+
+} // namespace vx
