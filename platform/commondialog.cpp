@@ -60,8 +60,7 @@ public:
         if (r.flags & cdlCFFixedPitchOnly) dlg.setOption(QFontDialog::MonospacedFonts, true);
         if (dlg.exec() != QDialog::Accepted) return std::nullopt;
         const QFont f = dlg.selectedFont();
-        return FontChoice{f.family(), f.pointSizeF(), f.bold(),     f.italic(),
-                          f.strikeOut(), f.underline()};
+        return FontChoice{f.family(), f.pointSizeF(), f.bold(), f.italic(), f.strikeOut(), f.underline()};
     }
     bool printerDialog(QWidget* owner) override {
         QPrinter printer;
