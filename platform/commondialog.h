@@ -25,9 +25,9 @@ enum CommonDialogFlags : std::int32_t {
     cdlPDSelection = 0x1,   // the printer dialog offers the selection as the range
     cdlPDNoPageNums = 0x8,  // ... and no page range
     cdlPDReturnDC = 0x100,  // ... and hands back the printer it set up
-    cdlCFScreenFonts = 0x1,        // the font dialog lists the screen fonts
-    cdlCFHelpButton = 0x4,         // ... with a Help button
-    cdlCFFixedPitchOnly = 0x4000,  // ... and only fixed-pitch ones
+    cdlCFScreenFonts = 0x1,       // the font dialog lists the screen fonts
+    cdlCFHelpButton = 0x4,        // ... with a Help button
+    cdlCFFixedPitchOnly = 0x4000, // ... and only fixed-pitch ones
 };
 
 struct FileDialogRequest {
