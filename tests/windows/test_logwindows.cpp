@@ -3,7 +3,9 @@
 #include "platform/printing.h"
 #include "platform/shellfileop.h"
 #include "platform/system.h"
+#include "platform/vberror.h"
 #include "platform/winpath.h"
+#include "resources/icons.h"
 #include "windows/frmAbout.h"
 #include "windows/frmLogFileDelete.h"
 #include "windows/frmLogFileViewer.h"
@@ -324,7 +326,7 @@ TEST_F(LogDeleteTest, ShowProcedureOpensAFreshWindowAtItsLastPosition) {
     ConfigRecord.LogFilePath = QStringLiteral("c:\\Logs\\");
     WhenShown(QStringLiteral("frmLogFileDelete"), [](Form& f) {
         EXPECT_TRUE(f.isModal());
-        EXPECT_FALSE(f.windowIcon().isNull());
+        EXPECT_EQ(f.windowIcon().pixmap(32).toImage(), LoadResIcon(225).pixmap(32).toImage());
         f.setLeft(1500);
         f.setTop(1200);
         static_cast<frmLogFileDelete&>(f).cmdExit->click();
@@ -387,6 +389,7 @@ TEST_F(LogViewerTest, OpensTodaysLogReadOnlyWithItsWholeText) {
     EXPECT_EQ(r.flags, 4097);
 
     EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(v->windowIcon().pixmap(32).toImage(), LoadResIcon(235).pixmap(32).toImage());
     EXPECT_EQ(v->windowTitle(), todays);
     EXPECT_EQ(v->rtbViewLogs->toPlainText(),
               QStringLiteral("08:00:00 <1 - - - - - - ->R><I<- - - - - - - ->I \n"
@@ -427,17 +430,35 @@ TEST_F(LogViewerTest, AnEmptyFileShowsAnEmptyText) {
 
 // A cancelled or failed first open closes the viewer by itself about half a second later; only
 // the failure says something.
+// A file dialog that fails for a reason of its own.
+class FailingFileDialogHost : public ScriptedCommonDialogHost {
+public:
+    std::optional<QString> fileDialog(const FileDialogRequest&) override {
+        throw VbError(20476, QStringLiteral("Buffer too small"), QStringLiteral("CommonDialog"));
+    }
+};
+
 TEST_F(LogViewerTest, AFirstOpenThatBringsNothingClosesTheViewerHalfASecondLater) {
     const struct {
         const char* name;
         std::optional<QString> answer;
-        bool message;
-    } cases[] = {{"cancelled", std::nullopt, false},
-                 {"missing file", QStringLiteral("c:\\Logs\\gone.log"), true}};
+        bool dialogFails;
+        const char* message; // or none
+        const char* title;
+    } cases[] = {
+        {"cancelled", std::nullopt, false, nullptr, nullptr},
+        {"missing file", QStringLiteral("c:\\Logs\\gone.log"), false,
+         "Sorry,\r\n    Required Microsoft Runtime is Missing\r\n     (The Scripting Runtime comes with IE4 "
+         "and above)",
+         "MS Scripting Runtime Not Installed"},
+        {"dialog error", std::nullopt, true, "Buffer too small\r\n20476\r\nCommonDialog", "Vorlix"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
         dialogs.answerFile(c.answer);
+        std::optional<FailingFileDialogHost> failing;
+        if (c.dialogFails) failing.emplace();
         QString caption;
         WhenShown(QStringLiteral("frmLogFileViewer"), [&](Form& f) { caption = f.windowTitle(); });
         QElapsedTimer t;
@@ -451,8 +472,8 @@ TEST_F(LogViewerTest, AFirstOpenThatBringsNothingClosesTheViewerHalfASecondLater
         EXPECT_EQ(caption, c.answer.value_or(QStringLiteral("Log File Viewer")));
         if (c.message) {
             ASSERT_EQ(boxes.count(), 1u);
-            EXPECT_EQ(boxes.last().prompt, RuntimeMissing());
-            EXPECT_EQ(boxes.last().title, QStringLiteral("MS Scripting Runtime Not Installed"));
+            EXPECT_EQ(boxes.last().prompt, QString::fromLatin1(c.message));
+            EXPECT_EQ(boxes.last().title, QString::fromLatin1(c.title));
             EXPECT_EQ(boxes.last().flags, vbOKOnly);
         } else {
             EXPECT_EQ(boxes.count(), 0u);
