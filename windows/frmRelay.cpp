@@ -73,6 +73,7 @@ frmRelay::frmRelay(QWidget* parent) : Form(QStringLiteral("frmRelay"), parent) {
     StatusBar1->setAutoPanel(3, [] { return TimeOfDay().toString(QStringLiteral("HH:mm")); });
     BuildMenus();
     WireEntryHandlers();
+    WireMenuHandlers();
 }
 
 frmRelay::~frmRelay() {
