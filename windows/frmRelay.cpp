@@ -554,10 +554,11 @@ void frmRelay::ShowStatusHint(const QString& text) {
 void frmRelay::tmrCheckTime_Timer() {
     tmrCheckTime->setEnabled(false);
     if (sys::HasPendingInput()) {
+        const QPointer<frmRelay> self(this);
         sys::DoEvents();
         // The window may have been closed by what just ran: its relays are off then and must
         // stay off.
-        if (!IsLoaded()) return;
+        if (!self || !IsLoaded()) return;
     }
     ScheduleCheckTimeAll(data);
     RelaysApplyWantedState(data);
