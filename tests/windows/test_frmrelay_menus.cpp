@@ -309,6 +309,15 @@ TEST_F(MenusTest, SaveWritesANamedScheduleAndOffersSaveAsForAnUnnamedOne) {
     }
     EXPECT_TRUE(logText().contains(QStringLiteral(" Save c:\\plans\\\\week.run\r\n")));
 
+    // A schedule that could not be written stays changed and is not logged as saved.
+    ConfigRecord.DataFilePath = QStringLiteral("c:\\no such folder\\");
+    w->data.FlagScheduleChanged = true;
+    boxes.clear();
+    w->frmRelay_mnuFileSave_Click();
+    EXPECT_GE(boxes.count(), 1u) << "the writer told why";
+    EXPECT_TRUE(w->data.FlagScheduleChanged);
+    EXPECT_FALSE(logText().contains(QStringLiteral("no such folder")));
+
     // After Save the close asks nothing.
     ConfigRecord.DataFilePath = QStringLiteral("c:\\plans\\");
     ConfigRecord.DataFileName = QStringLiteral("week.run");
