@@ -69,7 +69,9 @@ void clsMRUmostRecentlyUsedFiles::Save(const QString& AppName) {
 }
 
 void clsMRUmostRecentlyUsedFiles::Update(std::span<MenuItem* const> mnuMRUFiles) const {
-    const auto item = [&](std::size_t i) -> MenuItem* { return i < mnuMRUFiles.size() ? mnuMRUFiles[i] : nullptr; };
+    const auto item = [&](std::size_t i) -> MenuItem* {
+        return i < mnuMRUFiles.size() ? mnuMRUFiles[i] : nullptr;
+    };
     for (std::size_t i = 1; Number_ > 0 && i <= static_cast<std::size_t>(Number_); ++i) {
         MenuItem* m = item(i);
         if (!m) break;

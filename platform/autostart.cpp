@@ -56,13 +56,15 @@ QString plainValue(const QString& s) {
 // The program gets the prefix from its first argument and is started by its second, so no
 // part of either is ever read as shell text. A RunOnce entry moves itself aside first.
 const QString kRunScript = QStringLiteral("export VORLIX_HOME=\"$1\"; exec \"$2\"");
-const QString kRunOnceScript = QStringLiteral("mv -f -- \"$3\" \"$3.ran\"; export VORLIX_HOME=\"$1\"; exec \"$2\"");
+const QString kRunOnceScript =
+    QStringLiteral("mv -f -- \"$3\" \"$3.ran\"; export VORLIX_HOME=\"$1\"; exec \"$2\"");
 
 } // namespace
 
 QString Folder() {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
     return QDir::cleanPath(config + QStringLiteral("/autostart"));
 }
 
@@ -90,7 +92,8 @@ QString ProgramPath(const QString& valueText) {
     static const QRegularExpression marker(QStringLiteral(" [a-z0-9]{14} 0x[0-9A-Fa-f]{8}$"));
     const auto m = marker.match(t);
     if (m.hasMatch() && m.capturedStart() > 0) return t.left(m.capturedStart());
-    for (auto blank = t.indexOf(QLatin1Char(' ')); blank > 0; blank = t.indexOf(QLatin1Char(' '), blank + 1)) {
+    for (auto blank = t.indexOf(QLatin1Char(' ')); blank > 0;
+         blank = t.indexOf(QLatin1Char(' '), blank + 1)) {
         const QString part = t.left(blank);
         if (QFileInfo(winpath::toHost(part)).isFile()) return part;
     }
@@ -135,20 +138,29 @@ QString ExecValue(const QStringList& args) {
 }
 
 QString DesktopFile(reg::HKEY root, const Entry& e, QString* error) {
-    const QString program = winpath::toHost(ProgramPath(e.text));
+    const QString path = ProgramPath(e.text);
+    const QString program = winpath::toHost(path);
     const QString prefix = QDir(winpath::prefixDir()).absolutePath();
     const QString self = filePath(root, e);
     QString why;
-    if (!QDir::isAbsolutePath(program))
-        why = QStringLiteral("\"%1\" is not a full path to a program").arg(program);
+    // A relative path would be taken from whatever folder the session starts in.
+    const bool full = (path.size() >= 3 && path[0].isLetter() && path[1] == QLatin1Char(':') &&
+                       (path[2] == QLatin1Char('\\') || path[2] == QLatin1Char('/'))) ||
+                      path.startsWith(QLatin1Char('\\')) || path.startsWith(QLatin1Char('/'));
+    if (!full)
+        why = QStringLiteral("\"%1\" is not a full path to a program").arg(path);
     else if (hasControl(program) || hasControl(prefix) || hasControl(self))
         why = QStringLiteral("the program path holds a control character");
     if (!why.isEmpty()) {
         if (error) *error = why;
         return QString();
     }
-    QStringList args{QStringLiteral("/bin/sh"), QStringLiteral("-c"), isRunOnce(e) ? kRunOnceScript : kRunScript,
-                     QStringLiteral("vorlix-autostart"), prefix, program};
+    QStringList args{QStringLiteral("/bin/sh"),
+                     QStringLiteral("-c"),
+                     isRunOnce(e) ? kRunOnceScript : kRunScript,
+                     QStringLiteral("vorlix-autostart"),
+                     prefix,
+                     program};
     if (isRunOnce(e)) args << self;
     const QString where = rootName(root) + QLatin1Char('\\') + StartupKeyBase + e.key;
     return QStringLiteral("[Desktop Entry]\n"
@@ -169,9 +181,11 @@ QString Follow(reg::HKEY root, const Entries& before, const Entries& after) {
         if (isRunOnce(e)) QFile::remove(ranPath(root, e));
     };
     for (const Entry& b : before)
-        if (std::none_of(after.begin(), after.end(), [&](const Entry& a) { return sameValue(a, b); })) remove(b);
+        if (std::none_of(after.begin(), after.end(), [&](const Entry& a) { return sameValue(a, b); }))
+            remove(b);
     for (const Entry& a : after) {
-        const auto old = std::find_if(before.begin(), before.end(), [&](const Entry& b) { return sameValue(a, b); });
+        const auto old =
+            std::find_if(before.begin(), before.end(), [&](const Entry& b) { return sameValue(a, b); });
         if (old != before.end() && old->text == a.text) continue;
         QString why;
         const QString content = DesktopFile(root, a, &why);
