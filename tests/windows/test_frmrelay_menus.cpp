@@ -9,6 +9,7 @@
 #include "platform/winpath.h"
 #include "scheduler/dailylog.h"
 #include "scheduler/runfile.h"
+#include "tests/support/confighome.h"
 #include "windows/frmTime.h"
 #include "windows/modStartup.h"
 
@@ -71,6 +72,8 @@ protected:
 
     QTemporaryDir tmp;
     QByteArray previousTmp;
+    // Run-on-boot registrations are mirrored as autostart entries: keep them in the prefix.
+    ScratchConfigHome configHome{prefix};
 };
 
 // ---- File: dialogs and the save prompt -----------------------------------------------------
@@ -522,11 +525,18 @@ TEST_F(MenusTest, ListAddressesAppendsThePortListingToTheLog) {
     EXPECT_TRUE(w->tmrCheckTime->Enabled());
 }
 
-TEST_F(MenusTest, RunOnBootCheckMarksShowTheLastChoice) {
+TEST_F(MenusTest, RunOnBootRegistersTheProgramOnceAlwaysOrNeverAndMarksTheLastChoice) {
+    sys::setModuleFileNameOverride(QStringLiteral("C:\\Prog\\Vorlix.exe"));
     open();
     EXPECT_FALSE(w->mnuToolRunOnBootOnce->Checked());
     EXPECT_FALSE(w->mnuToolRunOnBootAlways->Checked());
     EXPECT_FALSE(w->mnuToolRunOnBootNever->Checked());
+    const QString base = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\");
+    const auto registered = [&](const char* key) {
+        const QString v = RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, base + QString::fromLatin1(key),
+                                           QStringLiteral("VorlixRunMe"));
+        return v == REGKEYNOTFOUND || v == VALUENAMENOTFOUND ? QString() : v;
+    };
     struct Case {
         MenuItem* frmRelay::*item;
         bool once, always, never;
@@ -535,15 +545,25 @@ TEST_F(MenusTest, RunOnBootCheckMarksShowTheLastChoice) {
         {&frmRelay::mnuToolRunOnBootAlways, false, true, false},
         {&frmRelay::mnuToolRunOnBootNever, false, false, true},
         {&frmRelay::mnuToolRunOnBootOnce, true, false, false},
-        {&frmRelay::mnuToolRunOnBootOnce, true, false, false},
+        {&frmRelay::mnuToolRunOnBootAlways, false, true, false},
     };
     for (const auto& c : cases) {
-        ((*w).*c.item)->action()->trigger();
-        EXPECT_EQ(w->mnuToolRunOnBootOnce->Checked(), c.once) << ((*w).*c.item)->Caption().toStdString();
-        EXPECT_EQ(w->mnuToolRunOnBootAlways->Checked(), c.always) << ((*w).*c.item)->Caption().toStdString();
-        EXPECT_EQ(w->mnuToolRunOnBootNever->Checked(), c.never) << ((*w).*c.item)->Caption().toStdString();
+        MenuItem* item = (*w).*c.item;
+        SCOPED_TRACE(item->Caption().toStdString());
+        item->action()->trigger();
+        EXPECT_EQ(w->mnuToolRunOnBootOnce->Checked(), c.once);
+        EXPECT_EQ(w->mnuToolRunOnBootAlways->Checked(), c.always);
+        EXPECT_EQ(w->mnuToolRunOnBootNever->Checked(), c.never);
+        // At most one registration, in the key of the last choice.
+        EXPECT_EQ(registered("Run").startsWith(QStringLiteral("C:\\Prog\\Vorlix ")), c.always)
+            << registered("Run").toStdString();
+        EXPECT_EQ(registered("RunOnce").startsWith(QStringLiteral("C:\\Prog\\Vorlix ")), c.once)
+            << registered("RunOnce").toStdString();
+        EXPECT_EQ(registered("Run").isEmpty(), !c.always);
+        EXPECT_EQ(registered("RunOnce").isEmpty(), !c.once);
         EXPECT_TRUE(w->tmrCheckTime->Enabled());
     }
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST(RunOnBootPath, TheProgramFileOrTheTestProgramBesideADevelopmentBuild) {
