@@ -1,6 +1,7 @@
 #include "registry.h"
 
 #include "atomicfile.h"
+#include "autostart.h"
 #include "msgbox.h"
 #include "winpath.h"
 
@@ -389,11 +390,32 @@ void showReport(const std::optional<Report>& r) {
     if (r) MsgBox(r->text, vbExclamation, AppTitle());
 }
 
+// The text values of the start-up keys, which the session's autostart follows.
+autostart::Entries startupEntries(Hive& h, HKEY root) {
+    autostart::Entries out;
+    for (const QString& key : autostart::StartupKeys) {
+        Key* k = h.find(rootName(root) + QLatin1Char('\\') + autostart::StartupKeyBase + key);
+        if (!k) continue;
+        for (const auto& v : k->values) {
+            if (v.type != REG_SZ && v.type != REG_EXPAND_SZ) continue;
+            const auto nul = v.data.indexOf('\0');
+            out.push_back({key, v.name, QString::fromUtf8(nul < 0 ? v.data : v.data.left(nul))});
+        }
+    }
+    return out;
+}
+
+void dropValue(Hive& h, HKEY root, const autostart::Entry& e) {
+    if (Key* k = h.find(rootName(root) + QLatin1Char('\\') + autostart::StartupKeyBase + e.key))
+        std::erase_if(k->values, [&](const Value& v) { return v.name == e.name; });
+}
+
 // Runs f on the loaded hive of root under its lock; when f says so, writes the hive back.
 template <typename F> long withHive(HKEY root, F&& f) {
     const QString file = HiveFile(root);
     if (file.isEmpty()) return ERROR_INVALID_HANDLE;
     std::optional<Report> report;
+    QString autostartProblem;
     long rc;
     {
         HiveLock lock(file);
@@ -401,12 +423,27 @@ template <typename F> long withHive(HKEY root, F&& f) {
         Hive h;
         rc = load(file, h, report);
         if (rc == ERROR_SUCCESS) {
+            // A RunOnce program the session has started loses its value, as on Windows.
+            const autostart::Entries started = autostart::Started(root, startupEntries(h, root));
+            for (const auto& e : started)
+                dropValue(h, root, e);
+            const autostart::Entries before = startupEntries(h, root);
             bool changed = false;
             rc = f(h, changed);
-            if (rc == ERROR_SUCCESS && changed) rc = save(file, h);
+            const bool write = rc == ERROR_SUCCESS && changed;
+            if (write || !started.empty()) {
+                const long saved = save(file, h);
+                if (write) rc = saved;
+                if (saved == ERROR_SUCCESS) {
+                    autostart::ForgetStarted(root, started);
+                    const autostart::Entries after = startupEntries(h, root);
+                    if (after != before) autostartProblem = autostart::Follow(root, before, after);
+                }
+            }
         }
     }
     showReport(report);
+    if (!autostartProblem.isEmpty()) MsgBox(autostartProblem, vbExclamation, AppTitle());
     return rc;
 }
 
@@ -495,6 +532,21 @@ long RegQueryValueEx(HKEY key, const QString& valueName, std::uint32_t* type, QB
             *data = v->data;
         }
         if (size) *size = n;
+        return ERROR_SUCCESS;
+    });
+}
+
+long RegEnumValue(HKEY key, std::uint32_t index, QString* valueName, std::uint32_t* type, QByteArray* data) {
+    const auto k = resolve(key);
+    if (!k) return ERROR_INVALID_HANDLE;
+    return withHive(k->root, [&](Hive& h, bool&) -> long {
+        Key* found = h.find(k->full);
+        if (!found) return h.exists(k->full) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
+        if (index >= found->values.size()) return ERROR_NO_MORE_ITEMS;
+        const Value& v = found->values[index];
+        if (valueName) *valueName = v.name;
+        if (type) *type = v.type;
+        if (data) *data = v.data;
         return ERROR_SUCCESS;
     });
 }

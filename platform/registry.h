@@ -27,6 +27,7 @@ constexpr long ERROR_ACCESS_DENIED = 5;
 constexpr long ERROR_INVALID_HANDLE = 6;
 constexpr long ERROR_INVALID_PARAMETER = 87;
 constexpr long ERROR_MORE_DATA = 234;
+constexpr long ERROR_NO_MORE_ITEMS = 259;
 constexpr long ERROR_CANTWRITE = 1013;
 
 constexpr std::uint32_t REG_NONE = 0;
@@ -48,6 +49,9 @@ long RegCreateKeyEx(HKEY root, const QString& subKey, std::uint32_t access, HKEY
 // *size their number. A REG_SZ value's bytes end with one NUL.
 long RegQueryValueEx(HKEY key, const QString& valueName, std::uint32_t* type, QByteArray* data,
                      std::uint32_t* size);
+// The value at a position of the key (from 0, in stored order): its name, type and bytes.
+// ERROR_NO_MORE_ITEMS past the last one.
+long RegEnumValue(HKEY key, std::uint32_t index, QString* valueName, std::uint32_t* type, QByteArray* data);
 long RegSetValueEx(HKEY key, const QString& valueName, std::uint32_t type, const QByteArray& data);
 long RegDeleteValue(HKEY key, const QString& valueName);
 // Deletes the key and everything below it.

@@ -73,6 +73,7 @@ frmRelay::frmRelay(QWidget* parent) : Form(QStringLiteral("frmRelay"), parent) {
     StatusBar1->setAutoPanel(3, [] { return TimeOfDay().toString(QStringLiteral("HH:mm")); });
     BuildMenus();
     WireEntryHandlers();
+    WireMenuHandlers();
 }
 
 frmRelay::~frmRelay() {
@@ -553,10 +554,11 @@ void frmRelay::ShowStatusHint(const QString& text) {
 void frmRelay::tmrCheckTime_Timer() {
     tmrCheckTime->setEnabled(false);
     if (sys::HasPendingInput()) {
+        const QPointer<frmRelay> self(this);
         sys::DoEvents();
         // The window may have been closed by what just ran: its relays are off then and must
         // stay off.
-        if (!IsLoaded()) return;
+        if (!self || !IsLoaded()) return;
     }
     ScheduleCheckTimeAll(data);
     RelaysApplyWantedState(data);

@@ -174,6 +174,72 @@ public:
     void mnuFileConfigurationRemove_Click();
     int MsgConfirmConfigRemoval();
 
+    // ---- File, Edit, Tool, States/Inputs, Help and Dev menus (frmRelay_menus.cpp) ----------
+    void mnuFileNew_Click();
+    void frmRelay_mnuFileOpen_Click();
+    void frmRelay_mnuFilePrintForm_Click();
+    void frmRelay_mnuFilePrintScreen_Click();
+    void frmRelay_mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void frmRelay_mnuEdit_Click();
+
+    void mnuToolLogging_Click();
+    void mnuToolLogFileView_Click();
+    void mnuToolRemoveLogFile_Click();
+    void mnuToolRemoveRestartFile_Click();
+    void mnuToolSetRelays_Click();
+    void mnuToolSetRelaysDelay_Click();
+    void mnuToolSetRelaysPause_Click();
+    void mnuToolResetRelays_Click();
+    void mnuToolResetRelaysDelay_Click();
+    void mnuToolResetRelaysPause_Click();
+    void mnuToolZeroCounters_Click();
+    void mnuToolForceCheckTime_Click();
+    void mnuToolListAddress_H200_H3FF_Click();
+    void mnuToolRunNoBoards_Click();
+    void mnuToolRunOnBootOnce_Click();
+    void mnuToolRunOnBootAlways_Click();
+    void mnuToolRunOnBootNever_Click();
+    // The program the run-on-boot items register: the program file, or a test program beside
+    // the development build.
+    static QString RunOnBootPath();
+
+    // The Manual Set Board n submenus, one family of handlers for all four boards: Board is the
+    // board number 1 to 4 (board index Board - 1), Index the relay.
+    void mnuStateMan_On_Click(int Board, int Index);
+    void mnuStateMan_Off_Click(int Board, int Index);
+    void mnuStateMan_AllOn_Click(int Board);
+    void mnuStateMan_AllOff_Click(int Board);
+    void mnuStateMan_StepAll_Click(int Board);
+    void mnuStateMan_AllOnPause_Click(int Board);
+    void mnuStateMan_AllOffPause_Click(int Board);
+
+    void frmRelay_mnuHelpGeneral_Click();
+    void frmRelay_mnuHelpConfiguration_Click();
+    void mnuHelpTimeWin_Click();
+    void mnuHelpSplash_Click();
+    void frmRelay_mnuHelpAbout_Click();
+
+    void mnuDevPrintResourceFile_Click();
+    void mnuDevTestRoutine_Click();
+    void mnuDevStepCautionMessageBox_Click();
+    void mnuDevStepErrorMessageBox_Click();
+    void mnuDevStepErrorMsgBox_Click();
+    void mnuDevStepInfoMessageBox_Click();
+    void mnuDevStepInfoMsgBox_Click();
+    void mnuDevTestConfigBoards_Click();
+    void mnuDevTestConfigColors_Click();
+    // One line of the resource listing: the id in four digits, ": " and the text.
+    static QString ResourceListLine(int id, const QString& text);
+
+    int MsgSystemPaused(std::int16_t Board, const QString& State);
+    int MsgNotCoded();
+    int MsgScheduleLoadError();
+    int MsgRelayConversionError(std::int16_t RelayIN, std::int16_t Result);
+    // The error being handled (inside a catch block; none otherwise): its description and
+    // number, titled with its source.
+    int ErrorMsgbox_DefaultError();
+
     // ---- schedule grid entry ---------------------------------------------------------------
     void txtDisplayName_Change(int Index);
     void txtDisplayName_GotFocus(int Index);
@@ -260,6 +326,8 @@ private:
     void BuildMenus();
     // Binds the grid boxes' and per-relay controls' events to their handlers.
     void WireEntryHandlers();
+    // Binds the menu items' Click to their handlers.
+    void WireMenuHandlers();
 
     template <class T> T* addControl(T* c, const QString& name, int index);
     MenuItem* addItem(QAction* a, const QString& name, int index = -1);

@@ -1,0 +1,243 @@
+#include "platform/autostart.h"
+#include "platform/registry.h"
+#include "platform/winpath.h"
+#include "tests/support/confighome.h"
+#include "tests/support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace vx {
+namespace {
+
+using namespace vx::reg;
+
+const QString kRun = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
+const QString kRunOnce = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce");
+const QString kMarker = QStringLiteral(" vorlixbootmark 0x5652424d");
+
+class AutostartTest : public test::PrefixTest {
+protected:
+    test::ScratchConfigHome config{prefix};
+
+    void set(HKEY root, const QString& key, const QString& name, const QString& text) {
+        HKEY k = 0;
+        ASSERT_EQ(RegCreateKeyEx(root, key, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
+        QByteArray data = text.toUtf8();
+        data.append('\0');
+        ASSERT_EQ(RegSetValueEx(k, name, REG_SZ, data), ERROR_SUCCESS);
+        RegCloseKey(k);
+    }
+    void remove(HKEY root, const QString& key, const QString& name) {
+        HKEY k = 0;
+        ASSERT_EQ(RegOpenKeyEx(root, key, KEY_SET_VALUE, &k), ERROR_SUCCESS);
+        ASSERT_EQ(RegDeleteValue(k, name), ERROR_SUCCESS);
+        RegCloseKey(k);
+    }
+    bool hasValue(HKEY root, const QString& key, const QString& name) {
+        HKEY k = 0;
+        if (RegOpenKeyEx(root, key, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return false;
+        std::uint32_t type = 0, size = 0;
+        const bool found = RegQueryValueEx(k, name, &type, nullptr, &size) == ERROR_SUCCESS;
+        RegCloseKey(k);
+        return found;
+    }
+    QString entryText(const QString& file) const { return prefix.readFile(config.autostart() + '/' + file); }
+
+    // The arguments of an entry's Exec line as a launcher sees them. The Desktop Entry quoting is
+    // a subset of the shell's, so the shell splits the line; anything the quoting let through
+    // as a command would run here and leave its trace in the sandbox.
+    QStringList execArgs(const QString& desktopText) const {
+        QString line;
+        for (const QString& l : desktopText.split('\n'))
+            if (l.startsWith(QLatin1String("Exec="))) line = l.mid(5);
+        QString u;
+        for (int i = 0; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                const QChar n = line[++i];
+                u += n == 'n' ? QChar('\n') : n == 't' ? QChar('\t') : n == 's' ? QChar(' ') : n;
+            } else if (line[i] == '%' && i + 1 < line.size() && line[i + 1] == '%') {
+                u += line[++i];
+            } else {
+                u += line[i];
+            }
+        }
+        QDir().mkpath(sandbox());
+        QProcess p;
+        p.setWorkingDirectory(sandbox());
+        p.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("set -- ") + u + QStringLiteral("; printf '%s\\0' \"$@\"")});
+        p.waitForFinished();
+        QStringList args = QString::fromUtf8(p.readAllStandardOutput()).split(QChar('\0'));
+        args.removeLast();
+        return args;
+    }
+    QString sandbox() const { return prefix.path() + QStringLiteral("/sandbox"); }
+    bool injected() const { return QFileInfo::exists(sandbox() + QStringLiteral("/INJECTED")); }
+
+    // A program at the host place of a Windows path that notes $VORLIX_HOME and its argument count.
+    QString installProgram(const QString& windowsPath) const {
+        const QString host = winpath::toHost(windowsPath);
+        QDir().mkpath(QFileInfo(host).absolutePath());
+        prefix.writeFile(host, QByteArray("#!/bin/sh\nprintf '%s %s\\n' \"$VORLIX_HOME\" \"$#\" >> '") +
+                                   ranLog().toUtf8() + "'\n");
+        QFile::setPermissions(host, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return host;
+    }
+    QString ranLog() const { return prefix.path() + QStringLiteral("/ran.log"); }
+
+    void runEntry(const QStringList& args) const {
+        QProcess p;
+        p.setWorkingDirectory(sandbox());
+        p.start(args.front(), args.mid(1));
+        ASSERT_TRUE(p.waitForFinished());
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    }
+};
+
+TEST_F(AutostartTest, OneEntryPerStartupValueOfEitherRoot) {
+    struct Case {
+        HKEY root;
+        QString key;
+        QString file; // "" = no entry
+    };
+    const Case cases[] = {
+        {HKEY_LOCAL_MACHINE, kRun, QStringLiteral("vorlix-hklm-run-VorlixRunMe.desktop")},
+        {HKEY_LOCAL_MACHINE, kRunOnce, QStringLiteral("vorlix-hklm-runonce-VorlixRunMe.desktop")},
+        {HKEY_CURRENT_USER, kRun, QStringLiteral("vorlix-hkcu-run-VorlixRunMe.desktop")},
+        {HKEY_CURRENT_USER, QStringLiteral("\\software\\microsoft\\windows\\currentversion\\runonce\\"),
+         QStringLiteral("vorlix-hkcu-runonce-VorlixRunMe.desktop")},
+        {HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices"), ""},
+        {HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Config"), ""},
+        {HKEY_LOCAL_MACHINE, kRun + QStringLiteral("\\Below"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        test::ScratchPrefix fresh;
+        test::ScratchConfigHome home(fresh);
+        set(c.root, c.key, QStringLiteral("VorlixRunMe"), QStringLiteral("C:\\Prog\\Relay") + kMarker);
+        EXPECT_EQ(home.entries(), c.file.isEmpty() ? QStringList() : QStringList{c.file});
+        if (!c.file.isEmpty()) remove(c.root, c.key, QStringLiteral("VorlixRunMe"));
+        EXPECT_EQ(home.entries(), QStringList());
+    }
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(AutostartTest, EntryStartsTheNamedProgramAndFollowsEveryChange) {
+    const QString file = QStringLiteral("vorlix-hklm-run-VorlixRunMe.desktop");
+    const QString first = installProgram(QStringLiteral("C:\\Prog\\Relay"));
+    set(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("VorlixRunMe"), QStringLiteral("C:\\Prog\\Relay") + kMarker);
+    const QStringList args = execArgs(entryText(file));
+    ASSERT_GE(args.size(), 2);
+    EXPECT_EQ(args.back(), first);
+    EXPECT_TRUE(entryText(file).contains(QLatin1String("\nType=Application\n")));
+    runEntry(args);
+    // The prefix is passed on; the marker is not passed as arguments.
+    EXPECT_EQ(prefix.readFile(ranLog()), QDir(prefix.path()).absolutePath() + QStringLiteral(" 0\n"));
+
+    set(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("VorlixRunMe"), QStringLiteral("D:\\Other\\vx") + kMarker);
+    EXPECT_EQ(execArgs(entryText(file)).back(), winpath::toHost(QStringLiteral("D:\\Other\\vx")));
+
+    // Another value beside it is an entry of its own; deleting the key tree removes both.
+    set(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("Pump 2.0"), QStringLiteral("C:\\pump"));
+    EXPECT_EQ(config.entries(), (QStringList{QStringLiteral("vorlix-hklm-run-Pump_202_2e0.desktop"), file}));
+    ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft")), ERROR_SUCCESS);
+    EXPECT_EQ(config.entries(), QStringList());
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(AutostartTest, HostilePathsStayOneArgumentAndRunNothingElse) {
+    const QString paths[] = {
+        QStringLiteral("C:\\Program Files\\Vorlix\\vorlix"),
+        QStringLiteral("C:\\it's \"odd\"\\vx"),
+        QStringLiteral("C:\\$(touch INJECTED)\\`touch INJECTED`\\$HOME\\vx"),
+        QStringLiteral("C:\\a\"; touch INJECTED; echo \"b\\c' ; touch INJECTED; '\\vx"),
+        QStringLiteral("C:\\100%\\%f %u %%\\a*?#~<>|&()\\vx"),
+    };
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        QFile::remove(ranLog());
+        const QString host = installProgram(path);
+        set(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("VorlixRunMe"), path + kMarker);
+        const QStringList args = execArgs(entryText(QStringLiteral("vorlix-hklm-run-VorlixRunMe.desktop")));
+        EXPECT_FALSE(injected());
+        ASSERT_FALSE(args.isEmpty());
+        EXPECT_EQ(args.back(), host);
+        runEntry(args);
+        EXPECT_FALSE(injected());
+        EXPECT_TRUE(prefix.readFile(ranLog()).endsWith(QLatin1String(" 0\n")));
+    }
+}
+
+TEST_F(AutostartTest, RunOnceEntryStartsOnceAndItsValueGoesAtTheNextRegistryCall) {
+    const QString file = QStringLiteral("vorlix-hklm-runonce-VorlixRunMe.desktop");
+    installProgram(QStringLiteral("C:\\Prog\\Relay"));
+    const QString text = QStringLiteral("C:\\Prog\\Relay") + kMarker;
+    set(HKEY_LOCAL_MACHINE, kRunOnce, QStringLiteral("VorlixRunMe"), text);
+    runEntry(execArgs(entryText(file)));
+    EXPECT_EQ(prefix.readFile(ranLog()), QDir(prefix.path()).absolutePath() + QStringLiteral(" 0\n"));
+    // The session finds no entry any more; the value goes with the next call on the hive.
+    EXPECT_EQ(config.entries(), QStringList{file + QStringLiteral(".ran")});
+    EXPECT_FALSE(hasValue(HKEY_LOCAL_MACHINE, kRunOnce, QStringLiteral("VorlixRunMe")));
+    EXPECT_FALSE(QFile(HiveFile(HKEY_LOCAL_MACHINE)).open(QIODevice::ReadOnly) &&
+                 prefix.readFile(HiveFile(HKEY_LOCAL_MACHINE)).contains(QLatin1String("VorlixRunMe")));
+    EXPECT_EQ(config.entries(), QStringList());
+
+    // Registered again with the same text, it is an entry again.
+    set(HKEY_LOCAL_MACHINE, kRunOnce, QStringLiteral("VorlixRunMe"), text);
+    EXPECT_EQ(config.entries(), QStringList{file});
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(AutostartTest, ValueNamingNoStartableProgramIsReportedAndGetsNoEntry) {
+    set(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("VorlixRunMe"), QStringLiteral("C:\\Prog\\Relay") + kMarker);
+    const QString bad[] = {QStringLiteral("notepad.exe"), QStringLiteral("C:\\a\nb\\vx")};
+    for (const QString& text : bad) {
+        boxes.clear();
+        set(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("VorlixRunMe"), text);
+        // The entry for the old text would start the wrong program: it goes.
+        EXPECT_EQ(config.entries(), QStringList());
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_TRUE(boxes.last().prompt.startsWith(QLatin1String(
+            "The registry value \"VorlixRunMe\" in "
+            "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run is not started")));
+        EXPECT_EQ(boxes.last().flags, vbExclamation);
+        EXPECT_TRUE(hasValue(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("VorlixRunMe")));
+    }
+}
+
+TEST_F(AutostartTest, UnwritableFolderIsReportedAndTheValueKept) {
+    // A file where the folder should be: no entry can be written, not even by root.
+    prefix.writeFile(config.autostart(), "");
+    set(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("VorlixRunMe"), QStringLiteral("C:\\Prog\\Relay") + kMarker);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(boxes.last().prompt.startsWith(QLatin1String("The start-up entry \"")));
+    EXPECT_TRUE(hasValue(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("VorlixRunMe")));
+}
+
+TEST(AutostartProgramPath, TakesThePathWithoutMarkerOrArguments) {
+    test::ScratchPrefix prefix;
+    prefix.writeFile(prefix.driveC(QStringLiteral("tools/x.exe")), "");
+    struct Case {
+        const char* text;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"C:\\Prog\\Relay vorlixbootmark 0x5652424d", "C:\\Prog\\Relay"},
+        {"C:\\Program Files\\Relay abcdefghij0123 0xDEADbeef", "C:\\Program Files\\Relay"},
+        {"\"C:\\Program Files\\Relay\" /min", "C:\\Program Files\\Relay"},
+        {"  \"C:\\unclosed", "C:\\unclosed"},
+        {"C:\\tools\\x.exe /min now", "C:\\tools\\x.exe"},
+        {"C:\\missing\\y.exe /min", "C:\\missing\\y.exe /min"},
+        {"vorlixbootmark 0x5652424d", "vorlixbootmark 0x5652424d"},
+        {"C:\\p Vorlixbootmark 0x5652424d", "C:\\p Vorlixbootmark 0x5652424d"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(autostart::ProgramPath(QString::fromUtf8(c.text)), QString::fromUtf8(c.path)) << c.text;
+}
+
+} // namespace
+} // namespace vx
