@@ -4,31 +4,18 @@
 #include "frmConfigColors.h"
 #include "frmConfiguration.h"
 #include "modShowSubForms.h"
-
-#include <QPointer>
+#include "showmodal.h"
 
 namespace vx {
 
-namespace {
-
-template <typename Window> void ShowFresh() {
-    QPointer<Window> f = new Window();
-    f->Show(vbModal);
-    // A window still loaded after its modal show was only hidden and stays; an unloaded one is
-    // released now rather than whenever the event loop next runs.
-    if (f && !f->IsLoaded()) delete f.data();
-}
-
-} // namespace
-
 void ShowFrmConfiguration() {
-    ShowFresh<frmConfiguration>();
+    ShowModalFresh<frmConfiguration>();
 }
 void ShowFrmConfigBoards() {
-    ShowFresh<frmConfigBoards>();
+    ShowModalFresh<frmConfigBoards>();
 }
 void ShowFrmConfigColors() {
-    ShowFresh<frmConfigColors>();
+    ShowModalFresh<frmConfigColors>();
 }
 
 } // namespace vx

@@ -2,21 +2,9 @@
 #include "frmLogFileDelete.h"
 #include "frmLogFileViewer.h"
 #include "modShowSubForms.h"
-
-#include <QPointer>
+#include "showmodal.h"
 
 namespace vx {
-
-namespace {
-
-// A new instance, shown modally without an owner, released when it has closed.
-template <class F> void ShowModalFresh() {
-    QPointer<F> form(new F);
-    form->Show(vbModal);
-    if (form && form->IsLoaded()) form->Unload();
-}
-
-} // namespace
 
 void ShowFrmLogFileDelete() {
     ShowModalFresh<frmLogFileDelete>();

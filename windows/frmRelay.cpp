@@ -883,6 +883,19 @@ std::int16_t frmRelay::frmRelay_FormAskFileSaveCancel(const QString& FilePath, c
     return SaveRunFileAs() ? 0 : 2;
 }
 
+void frmRelay::UseChosenDataFile(const QString& full) {
+    // "c:\plans\week.run" -> folder "c:\plans\" and name "week.run".
+    ConfigRecord.DataFileName = full.mid(full.lastIndexOf(QLatin1Char('\\')) + 1);
+    ConfigRecord.DataFilePath = full.left(full.size() - ConfigRecord.DataFileName.size());
+    clsConfiguration().ConfigurationDataFileNameSave();
+    clsConfiguration().ConfigurationDataFilePathSave();
+}
+
+QString frmRelay::LoggedDataFile() {
+    // The folder already ends in "\"; the log has always shown the two.
+    return ConfigRecord.DataFilePath + QLatin1Char('\\') + ConfigRecord.DataFileName;
+}
+
 bool frmRelay::SaveRunFileAs() {
     FileDialogRequest r;
     r.kind = FileDialogRequest::Save;
@@ -894,17 +907,11 @@ bool frmRelay::SaveRunFileAs() {
     r.owner = this;
     bool written = true;
     if (const std::optional<QString> chosen = ShowSave(r)) {
-        const QString& full = *chosen;
-        const QString name = full.mid(full.lastIndexOf(QLatin1Char('\\')) + 1);
-        ConfigRecord.DataFileName = name;
-        ConfigRecord.DataFilePath = full.left(full.size() - name.size());
-        clsConfiguration().ConfigurationDataFileNameSave();
-        clsConfiguration().ConfigurationDataFilePathSave();
+        UseChosenDataFile(*chosen);
         written = RunFileWrite(data, ConfigRecord.DataFilePath, ConfigRecord.DataFileName);
         // A schedule that was not written stays marked as changed, so closing still asks.
         if (written) {
-            LogWriteAction(data, QStringLiteral("Save"),
-                           ConfigRecord.DataFilePath + QLatin1Char('\\') + ConfigRecord.DataFileName);
+            LogWriteAction(data, QStringLiteral("Save"), LoggedDataFile());
             data.FlagScheduleChanged = false;
         }
     }

@@ -169,6 +169,11 @@ public:
     std::int16_t frmRelay_FormAskFileSaveCancel(const QString& FilePath, const QString& FileName);
     // false only when a chosen file could not be written.
     bool SaveRunFileAs();
+    // A file chosen in the Open or Save As dialog becomes the schedule's file: DataFilePath (with
+    // its trailing "\") and DataFileName, both stored in the registry at once.
+    static void UseChosenDataFile(const QString& full);
+    // The schedule's file as the log shows it: folder and name joined by one more "\".
+    static QString LoggedDataFile();
     void frmRelay_mnuFileExit_Click();
     void mnuFileConfiguration_Click();
     void mnuFileConfigurationRemove_Click();

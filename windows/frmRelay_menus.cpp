@@ -33,23 +33,6 @@ namespace {
 // The step delay of the stepped commands; 0 switches it off again.
 constexpr std::int16_t StepDelayOn = 2000;
 
-// "c:\plans\week.run" -> folder "c:\plans\" (with its trailing "\") and name "week.run".
-void SplitChosenFile(const QString& full, QString& folder, QString& name) {
-    name = full.mid(full.lastIndexOf(QLatin1Char('\\')) + 1);
-    folder = full.left(full.size() - name.size());
-}
-
-void StoreDataFile() {
-    clsConfiguration().ConfigurationDataFileNameSave();
-    clsConfiguration().ConfigurationDataFilePathSave();
-}
-
-// The path written to the log: folder and name joined by one more "\" (the folder already ends
-// in one; the log has always shown the two).
-QString LoggedDataFile() {
-    return ConfigRecord.DataFilePath + QLatin1Char('\\') + ConfigRecord.DataFileName;
-}
-
 } // namespace
 
 // ---- binding -------------------------------------------------------------------------------
@@ -159,8 +142,7 @@ void frmRelay::frmRelay_mnuFileOpen_Click() {
         return;
     }
 
-    SplitChosenFile(*chosen, ConfigRecord.DataFilePath, ConfigRecord.DataFileName);
-    StoreDataFile();
+    UseChosenDataFile(*chosen);
 
     data.FlagRestarted = false;
     ScheduleInitRecords(data);
