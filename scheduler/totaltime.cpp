@@ -53,23 +53,36 @@ int TotalTimeHalfPairSeconds(const RelayData& d, int slot) {
     return static_cast<int>(RoundHalfEven(TotalTimePairSeconds(d, slot) / 2.0));
 }
 
+namespace {
+
+// The top- and bottom-of-hour estimates share how the end bounds the hours counted: an end on a
+// full hour does not start another window (except 23 o'clock for the bottom of the hour, which
+// has no next full hour to end at), and an end inside the start's minute:second window of its
+// hour counts only the part of that window before the end. Returns the last hour to count and
+// sets total to what the end hour adds by itself.
+int LastCountedHour(const PairTimes& p, bool keep23, int& total) {
+    int he = p.he();
+    total = 0;
+    if (he <= p.hs()) return he;
+    if (p.me() == 0 && p.se() == 0) {
+        if (!(keep23 && p.he() == 23)) he -= 1;
+    } else if (p.me() == 0 && p.se() != 0 && p.se() < p.ss()) {
+        total = p.ss() - p.se();
+    } else if (p.me() != 0 && p.me() < p.ms()) {
+        he -= 1;
+        total = p.me() * 60;
+    }
+    return he;
+}
+
+} // namespace
+
 int TotalTimeTopOfHour(const RelayData& d, int slot) {
     const auto p = pairTimes(d, slot);
     if (!p) return 0;
-    const int hs = p->hs();
-    int he = p->he();
     int total = 0;
-    if (he > hs) {
-        if (p->me() == 0 && p->se() == 0) {
-            he -= 1;
-        } else if (p->me() == 0 && p->se() != 0 && p->se() < p->ss()) {
-            total = p->ss() - p->se();
-        } else if (p->me() != 0 && p->me() < p->ms()) {
-            he -= 1;
-            total = p->me() * 60;
-        }
-    }
-    for (int h = hs; h <= he; ++h)
+    const int he = LastCountedHour(*p, false, total);
+    for (int h = p->hs(); h <= he; ++h)
         total += p->ms() * 60 + p->ss();
     return total;
 }
@@ -86,21 +99,9 @@ int TotalTimeMidHour(const RelayData& d, int slot) {
 int TotalTimeBottomOfHour(const RelayData& d, int slot) {
     const auto p = pairTimes(d, slot);
     if (!p) return 0;
-    const int hs = p->hs();
-    int he = p->he();
     int total = 0;
-    if (he > hs) {
-        if (p->me() == 0 && p->se() == 0) {
-            // The 23 o'clock hour has no next full hour to end at, so it always counts.
-            if (p->he() != 23) he -= 1;
-        } else if (p->me() == 0 && p->se() != 0 && p->se() < p->ss()) {
-            total = p->ss() - p->se();
-        } else if (p->me() != 0 && p->me() < p->ms()) {
-            he -= 1;
-            total = p->me() * 60;
-        }
-    }
-    for (int h = hs; h <= he; ++h)
+    const int he = LastCountedHour(*p, true, total);
+    for (int h = p->hs(); h <= he; ++h)
         total += (60 - p->ms()) * 60 - p->ss();
     return total;
 }
