@@ -83,6 +83,21 @@ void DriveListBox::setDrive(const QString& drive) {
 
 // ---- DirListBox ----------------------------------------------------------------------------
 
+// A folder a list box is set to, in its own spelling as the file system has it; "c:" alone is the
+// drive's current folder. A folder that is not there raises "Path not found".
+static QString ExistingFolder(const QString& windowsPath) {
+    QString p = windowsPath.trimmed();
+    if (p.size() == 2 && p.at(1) == QLatin1Char(':')) p = DriveCurrentFolder(p.at(0));
+    const QChar l = DriveLetterOf(p);
+    if (p.size() < 3 || p.at(1) != QLatin1Char(':') || !DriveMapped(l))
+        throw VbError(76, QStringLiteral("Path not found"));
+    const QString host = winpath::toHost(p);
+    if (!QFileInfo(host).isDir()) throw VbError(76, QStringLiteral("Path not found"));
+    QString canonical = Normal(winpath::fromHost(QDir(host).absolutePath()));
+    if (DriveLetterOf(canonical) != l) canonical = Normal(p); // a drive mapped onto another's folder
+    return canonical;
+}
+
 DirListBox::DirListBox(QWidget* parent) : QListWidget(parent), Control(this) {
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         const QString p = EntryPath(row(item));
@@ -91,16 +106,7 @@ DirListBox::DirListBox(QWidget* parent) : QListWidget(parent), Control(this) {
 }
 
 void DirListBox::setPath(const QString& windowsPath) {
-    QString p = windowsPath.trimmed();
-    if (p.size() == 2 && p.at(1) == QLatin1Char(':')) p = DriveCurrentFolder(p.at(0));
-    const QChar l = DriveLetterOf(p);
-    if (p.size() < 3 || p.at(1) != QLatin1Char(':') || !DriveMapped(l))
-        throw VbError(76, QStringLiteral("Path not found"));
-    const QString host = winpath::toHost(p);
-    if (!QFileInfo(host).isDir()) throw VbError(76, QStringLiteral("Path not found"));
-    // The folder's own spelling, as the file system has it.
-    QString canonical = Normal(winpath::fromHost(QDir(host).absolutePath()));
-    if (DriveLetterOf(canonical) != l) canonical = Normal(p); // a drive mapped onto another's folder
+    const QString canonical = ExistingFolder(windowsPath);
     const bool changed = canonical.compare(path_, Qt::CaseInsensitive) != 0;
     path_ = canonical;
     fill();
@@ -162,15 +168,7 @@ FileListBox::FileListBox(QWidget* parent) : QListWidget(parent), Control(this) {
 }
 
 void FileListBox::setPath(const QString& windowsPath) {
-    QString p = windowsPath.trimmed();
-    if (p.size() == 2 && p.at(1) == QLatin1Char(':')) p = DriveCurrentFolder(p.at(0));
-    const QChar l = DriveLetterOf(p);
-    if (p.size() < 3 || p.at(1) != QLatin1Char(':') || !DriveMapped(l))
-        throw VbError(76, QStringLiteral("Path not found"));
-    const QString host = winpath::toHost(p);
-    if (!QFileInfo(host).isDir()) throw VbError(76, QStringLiteral("Path not found"));
-    QString canonical = Normal(winpath::fromHost(QDir(host).absolutePath()));
-    if (DriveLetterOf(canonical) != l) canonical = Normal(p);
+    const QString canonical = ExistingFolder(windowsPath);
     const bool changed = canonical.compare(path_, Qt::CaseInsensitive) != 0;
     path_ = canonical;
     fill();
