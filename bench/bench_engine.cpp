@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include "bench/benchmain.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -92,15 +93,4 @@ BENCHMARK(BM_RunFileRead)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QTemporaryDir prefix;
-    qputenv("VORLIX_HOME", prefix.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vx::ScriptedMsgBoxHost boxes;
-    vx::winpath::ensurePrefix();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VORLIX_BENCHMARK_MAIN()

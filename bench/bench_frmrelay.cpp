@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include "bench/benchmain.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -76,13 +77,4 @@ BENCHMARK(BM_FrmRelayTick)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // Nothing here should ask anything; if it does, no one must have to answer.
-    vx::ScriptedMsgBoxHost boxes;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VORLIX_BENCHMARK_MAIN()

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include "bench/benchmain.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -35,15 +36,4 @@ BENCHMARK(BM_ConfigurationLoadFromReg)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QTemporaryDir prefix;
-    qputenv("VORLIX_HOME", prefix.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vx::ScriptedMsgBoxHost boxes; // a benchmark shows no boxes
-    vx::winpath::ensurePrefix();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VORLIX_BENCHMARK_MAIN()
