@@ -1,0 +1,77 @@
+#include "safefile.h"
+
+#include "atomicfile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vx {
+
+QString RegularFileRead::reason(const QString& hostPath) const {
+    switch (refusal) {
+    case ReadRefusal::None:
+        return {};
+    case ReadRefusal::NotFound:
+        return QStringLiteral("%1: not found").arg(hostPath);
+    case ReadRefusal::NotRegular:
+        return QStringLiteral("%1: not a regular file").arg(hostPath);
+    case ReadRefusal::TooLarge:
+        return QStringLiteral("%1: larger than any valid file of its kind").arg(hostPath);
+    case ReadRefusal::AccessDenied:
+    case ReadRefusal::IoError:
+        return QStringLiteral("%1: %2").arg(hostPath, SystemErrorText(errorNumber));
+    }
+    return {};
+}
+
+RegularFileRead ReadRegularFile(const QString& hostPath, qint64 maxBytes) {
+    RegularFileRead r;
+    const auto refuse = [&r](ReadRefusal why, int err) {
+        r.bytes.clear();
+        r.refusal = why;
+        r.errorNumber = err;
+        return r;
+    };
+    // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it is dropped again
+    // below for the read of a regular file.
+    const int fd = ::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR || err == EISDIR || err == ENAMETOOLONG || err == ELOOP)
+            return refuse(ReadRefusal::NotFound, err);
+        return refuse(ReadRefusal::AccessDenied, err);
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return refuse(ReadRefusal::IoError, errno);
+    if (S_ISDIR(st.st_mode)) return refuse(ReadRefusal::NotFound, EISDIR);
+    if (!S_ISREG(st.st_mode)) return refuse(ReadRefusal::NotRegular, 0);
+    if (st.st_size > maxBytes) return refuse(ReadRefusal::TooLarge, EFBIG);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+
+    // The size may change while reading (a log still being written): read to the end, but
+    // never past the cap.
+    r.bytes.reserve(static_cast<qsizetype>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return refuse(ReadRefusal::IoError, errno);
+        }
+        if (n == 0) break;
+        if (r.bytes.size() + n > maxBytes) return refuse(ReadRefusal::TooLarge, EFBIG);
+        r.bytes.append(buf, static_cast<qsizetype>(n));
+    }
+    return r;
+}
+
+} // namespace vx

@@ -1,0 +1,35 @@
+// Reading files that outside input names. A name may point at a FIFO (which would block the
+// program for ever), a device (which never ends) or a huge file: such files are opened without
+// blocking, refused unless they are regular files, and read only up to a cap that no valid file
+// of the kind reaches.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace vx {
+
+enum class ReadRefusal {
+    None,
+    NotFound,      // missing, or a folder
+    NotRegular,    // FIFO, socket, device
+    TooLarge,      // larger than the cap
+    AccessDenied,  // open refused by permissions
+    IoError,       // read failed part-way
+};
+
+struct RegularFileRead {
+    QByteArray bytes;
+    ReadRefusal refusal = ReadRefusal::None;
+    int errorNumber = 0;  // errno of the failing call, 0 when none
+    bool ok() const { return refusal == ReadRefusal::None; }
+    // A sentence for stderr and for messages: what was refused and why.
+    QString reason(const QString& hostPath) const;
+};
+
+// Reads the whole of hostPath when it is a regular file of at most maxBytes.
+RegularFileRead ReadRegularFile(const QString& hostPath, qint64 maxBytes);
+
+} // namespace vx
