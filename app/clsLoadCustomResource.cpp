@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
+#include "platform/vberror.h"
 #include "platform/winpath.h"
 #include "resources/resdata.h"
 
@@ -108,13 +109,14 @@ std::int32_t clsLoadCustomResource::SaveResItemToDisk(std::int16_t iResourceNum,
 
 QString clsLoadCustomResource::writeItem(std::int32_t id, const QString& type, const QString& tempFile,
                                          std::int32_t& result) {
+    // Resource ids are 16-bit: one beyond that is a fault of the caller, which gets it as the
+    // run-time error it is (before any temporary file is made, so none is left behind).
+    if (id < std::numeric_limits<std::int16_t>::min() || id > std::numeric_limits<std::int16_t>::max())
+        throw VbError(6, QStringLiteral("Overflow"));
     QString file = tempFile;
     // Whether a name could be made is not checked: without one the write below fails.
     if (file.isEmpty()) GetTempFile(QString(), QStringLiteral("~rs"), 0, file);
-    if (id < std::numeric_limits<std::int16_t>::min() || id > std::numeric_limits<std::int16_t>::max())
-        result = ErrOverflow;
-    else
-        result = SaveResItemToDisk(static_cast<std::int16_t>(id), type, file);
+    result = SaveResItemToDisk(static_cast<std::int16_t>(id), type, file);
     return file;
 }
 

@@ -15,7 +15,6 @@ class clsLoadCustomResource {
 public:
     // Error numbers of the failures (the results of SaveResItemToDisk).
     enum : std::int32_t {
-        ErrOverflow = 6,           // id outside the 16-bit range
         ErrBadFileName = 52,       // no file name (no temporary file could be made)
         ErrDeviceIO = 57,          // the file could not be written
         ErrDiskFull = 61,          // no room left for it
@@ -24,6 +23,8 @@ public:
         ErrResourceNotFound = 326, // no item of that id and type name
     };
 
+    // An id outside the 16-bit range raises VbError 6 "Overflow" to the caller in each loader.
+    //
     // Writes the item to the file (TempFile, or a new temporary file), loads it as a picture and
     // deletes the file. A null picture when the item could not be written or is no picture.
     QPixmap LoadPictureResource(std::int32_t ResourceID, const QString& sResourceType,

@@ -26,12 +26,12 @@ void clsResizeFormCntls::Record() {
     for (QWidget* w : widgets) {
         Control* c = Control::Of(w);
         if (!c || c->widget() != w) continue;
-        // Left, Top, Width, Height; a line control reports X1, Y1, X2, Y2 through the same four.
-        table_.push_back({c,
-                          {static_cast<std::int32_t>(std::lround(c->Left())),
-                           static_cast<std::int32_t>(std::lround(c->Top())),
-                           static_cast<std::int32_t>(std::lround(c->Width())),
-                           static_cast<std::int32_t>(std::lround(c->Height()))}});
+        const auto whole = [](double v) { return static_cast<std::int32_t>(std::lround(v)); };
+        if (const auto* line = dynamic_cast<const Line*>(c))
+            table_.push_back(
+                {c, {whole(line->X1()), whole(line->Y1()), whole(line->X2()), whole(line->Y2())}});
+        else
+            table_.push_back({c, {whole(c->Left()), whole(c->Top()), whole(c->Width()), whole(c->Height())}});
     }
     firstTime_ = false;
 }
@@ -54,6 +54,14 @@ void clsResizeFormCntls::ScaleControls() {
     const double ratioH = scaleH ? form_->ScaleWidth() / width_ : 1.0;
     for (const Entry& e : table_) {
         const QString tag = EffectiveTag(e.control->Tag());
+        if (auto* line = dynamic_cast<Line*>(e.control)) {
+            // T moves Y1, H moves Y2, L moves X1, W moves X2.
+            if (scaleV && tag.contains(QLatin1Char('T'))) line->setY1(e.m[1] * ratioV);
+            if (scaleV && tag.contains(QLatin1Char('H'))) line->setY2(e.m[3] * ratioV);
+            if (scaleH && tag.contains(QLatin1Char('L'))) line->setX1(e.m[0] * ratioH);
+            if (scaleH && tag.contains(QLatin1Char('W'))) line->setX2(e.m[2] * ratioH);
+            continue;
+        }
         if (scaleV && tag.contains(QLatin1Char('T'))) e.control->setTop(e.m[1] * ratioV);
         if (scaleV && tag.contains(QLatin1Char('H'))) e.control->setHeight(e.m[3] * ratioV);
         if (scaleH && tag.contains(QLatin1Char('L'))) e.control->setLeft(e.m[0] * ratioH);

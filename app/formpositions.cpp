@@ -4,9 +4,12 @@
 #include "platform/msgbox.h"
 #include "platform/system.h"
 #include "platform/vbconv.h"
+#include "platform/vberror.h"
 
 #include <QHash>
 #include <QStringList>
+#include <cmath>
+#include <limits>
 
 namespace vx {
 
@@ -106,9 +109,16 @@ QString clsFormCoOrdsGeneral::FormCoOrdsGeneral(Form& frmWork, QString strMode, 
     if (text.isEmpty() || text == REGKEYNOTFOUND || text == VALUENAMENOTFOUND) text = strDefault;
     if (text.isEmpty()) return QString();
     const QStringList f = text.split(QLatin1Char(','));
-    // A field that is no number leaves that measure as it is.
+    // A field that fails leaves that measure as it is: one that is no number, one beyond a
+    // single-precision number, and one the window refuses (a size of 0 or below, a value that
+    // overflows its twips). So a damaged value can never make a window vanish.
     const auto apply = [&](int i, void (Form::*set)(double)) {
-        if (const auto v = ParseNumber(f[i])) (frmWork.*set)(static_cast<float>(*v));
+        const auto v = ParseNumber(f[i]);
+        if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return;
+        try {
+            (frmWork.*set)(static_cast<float>(*v));
+        } catch (const VbError&) {
+        }
     };
     if (f.size() >= 2) {
         apply(0, &Form::setLeft);

@@ -3,6 +3,7 @@
 #include "platform/msgbox.h"
 #include "platform/registry.h"
 #include "platform/vbconv.h"
+#include "platform/vberror.h"
 
 #include <cmath>
 #include <limits>
@@ -123,8 +124,13 @@ void RegistrySetValue(std::uint32_t root, const QString& keyPath, const QString&
         rc = RegSetValueEx(key, valueName, REG_SZ, data);
     } else if (type == QLatin1String("Number")) {
         const double n = std::nearbyint(LeadingNumber(value));
-        if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
-            rc = ERROR_INVALID_PARAMETER; // does not fit a 32-bit value
+        if (!std::isfinite(n) || n < std::numeric_limits<std::int32_t>::min() ||
+            n > std::numeric_limits<std::int32_t>::max()) {
+            // A number that does not fit a 32-bit value is no failure of this layer to report:
+            // it goes to the caller as the run-time error it is, and the caller's own handling
+            // decides. The key is closed first; nothing was written.
+            RegCloseKey(key);
+            throw VbError(6, QStringLiteral("Overflow"));
         } else {
             const auto v = static_cast<std::uint32_t>(static_cast<std::int32_t>(n));
             QByteArray data(4, '\0');

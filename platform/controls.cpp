@@ -467,6 +467,98 @@ void Frame::paintEvent(QPaintEvent* e) {
     p.drawText(QPoint(8, fontMetrics().ascent()), caption_);
 }
 
+// ---- Line ------------------------------------------------------------------------------------
+
+Line::Line(QWidget* parent) : QWidget(parent), Control(this) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    place();
+}
+
+QPoint Line::P1() const {
+    return {TwipsToPixelsX(end_[0]), TwipsToPixelsY(end_[1])};
+}
+
+QPoint Line::P2() const {
+    return {TwipsToPixelsX(end_[2]), TwipsToPixelsY(end_[3])};
+}
+
+void Line::setX1(double twips) {
+    setEnds(twips, end_[1], end_[2], end_[3]);
+}
+
+void Line::setY1(double twips) {
+    setEnds(end_[0], twips, end_[2], end_[3]);
+}
+
+void Line::setX2(double twips) {
+    setEnds(end_[0], end_[1], twips, end_[3]);
+}
+
+void Line::setY2(double twips) {
+    setEnds(end_[0], end_[1], end_[2], twips);
+}
+
+void Line::setEnds(double x1, double y1, double x2, double y2) {
+    end_[0] = x1;
+    end_[1] = y1;
+    end_[2] = x2;
+    end_[3] = y2;
+    place();
+}
+
+void Line::setBorderColor(std::int32_t rgb) {
+    if (rgb == color_) return;
+    color_ = rgb;
+    update();
+}
+
+void Line::setBorderWidth(int pixels) {
+    pixels = std::max(1, pixels);
+    if (pixels == penWidth_) return;
+    penWidth_ = pixels;
+    place();
+}
+
+// The widget covers both end points and half the pen around them.
+void Line::place() {
+    const QPoint a = P1(), b = P2();
+    const int m = penWidth_ / 2 + 1;
+    QWidget::setGeometry(QRect(QPoint(std::min(a.x(), b.x()) - m, std::min(a.y(), b.y()) - m),
+                               QPoint(std::max(a.x(), b.x()) + m, std::max(a.y(), b.y()) + m)));
+    update();
+}
+
+void Line::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPoint a = P1() - pos(), b = P2() - pos();
+    const QColor c = VbColor(color_);
+    if (penWidth_ > 1) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(c, penWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(a, b);
+        return;
+    }
+    // One pixel wide: every point from the first up to, not including, the last.
+    const int dx = std::abs(b.x() - a.x()), dy = -std::abs(b.y() - a.y());
+    const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
+    int x = a.x(), y = a.y(), err = dx + dy;
+    p.setPen(QPen(c, 0));
+    while (x != b.x() || y != b.y()) {
+        p.drawPoint(x, y);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
 // ---- CheckBox, CommandButton -----------------------------------------------------------------
 
 CheckBox::CheckBox(QWidget* parent, const QString& caption) : QCheckBox(caption, parent), Control(this) {

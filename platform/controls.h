@@ -253,6 +253,48 @@ private:
     QString caption_;
 };
 
+// A line from (X1, Y1) to (X2, Y2), in twips within its container, drawn as the Windows toolkit
+// draws a line control: a solid pen BorderWidth pixels wide in BorderColor (black and 1 at
+// first). A one-pixel line leaves out its last point, as the system's line drawing does; a wider
+// pen has round ends. A line takes no mouse input and no focus. It is placed by its end points
+// only: its widget just covers them.
+class Line : public QWidget, public Control {
+    Q_OBJECT
+public:
+    using Control::setEnabled;
+    using Control::setVisible;
+    explicit Line(QWidget* parent);
+    bool IsLine() const override { return true; }
+
+    double X1() const { return end_[0]; }
+    double Y1() const { return end_[1]; }
+    double X2() const { return end_[2]; }
+    double Y2() const { return end_[3]; }
+    void setX1(double twips);
+    void setY1(double twips);
+    void setX2(double twips);
+    void setY2(double twips);
+    void setEnds(double x1, double y1, double x2, double y2);
+
+    std::int32_t BorderColor() const { return color_; }
+    void setBorderColor(std::int32_t rgb);
+    int BorderWidth() const { return penWidth_; }
+    void setBorderWidth(int pixels);
+
+    // The end points in pixels of the container.
+    QPoint P1() const;
+    QPoint P2() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void place();
+    double end_[4] = {0, 0, 0, 0};
+    std::int32_t color_ = 0;
+    int penWidth_ = 1;
+};
+
 // A check box whose Click runs whenever its value changes, by the user or by code.
 class CheckBox : public QCheckBox, public Control, public MouseEvents {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "forms.h"
 
 #include "system.h"
+#include "vberror.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vx {
 
@@ -18,8 +20,28 @@ std::vector<Form*>& loadedForms() {
 }
 } // namespace
 
-int TwipsToPixelsX(double twips) { return static_cast<int>(std::lround(twips / sys::TwipsPerPixelX())); }
-int TwipsToPixelsY(double twips) { return static_cast<int>(std::lround(twips / sys::TwipsPerPixelY())); }
+namespace {
+
+// Whole pixels, held to the range of an int: a far-off value stays far off instead of wrapping
+// round to some place on the screen.
+int WholePixels(double pixels) {
+    if (std::isnan(pixels)) return 0;
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::lround(std::clamp(pixels, lo, hi)));
+}
+
+// A window's position or size as the toolkit takes it: a value that does not fit its 32-bit
+// twips is an overflow, and a size must be above 0. Either raises, leaving the window as it was.
+void CheckTwips(double twips, bool isSize) {
+    if (!std::isfinite(twips) || std::abs(twips) >= 2147483647.5)
+        throw VbError(6, QStringLiteral("Overflow"));
+    if (isSize && twips <= 0) throw VbError(380, QStringLiteral("Invalid property value"));
+}
+
+} // namespace
+
+int TwipsToPixelsX(double twips) { return WholePixels(twips / sys::TwipsPerPixelX()); }
+int TwipsToPixelsY(double twips) { return WholePixels(twips / sys::TwipsPerPixelY()); }
 double PixelsToTwipsX(int pixels) { return pixels * sys::TwipsPerPixelX(); }
 double PixelsToTwipsY(int pixels) { return pixels * sys::TwipsPerPixelY(); }
 
@@ -40,10 +62,18 @@ double Form::Top() const { return PixelsToTwipsY(frameGeometry().y()); }
 double Form::Width() const { return PixelsToTwipsX(frameGeometry().width()); }
 double Form::Height() const { return PixelsToTwipsY(frameGeometry().height()); }
 
-void Form::setLeft(double twips) { move(TwipsToPixelsX(twips), frameGeometry().y()); }
-void Form::setTop(double twips) { move(frameGeometry().x(), TwipsToPixelsY(twips)); }
+void Form::setLeft(double twips) {
+    CheckTwips(twips, false);
+    move(TwipsToPixelsX(twips), frameGeometry().y());
+}
+
+void Form::setTop(double twips) {
+    CheckTwips(twips, false);
+    move(frameGeometry().x(), TwipsToPixelsY(twips));
+}
 
 void Form::setWidth(double twips) {
+    CheckTwips(twips, true);
     const int frame = frameGeometry().width() - width();
     const int w = std::max(1, TwipsToPixelsX(twips) - frame);
     if (borderStyle_ != vbSizable) setFixedWidth(w);
@@ -51,6 +81,7 @@ void Form::setWidth(double twips) {
 }
 
 void Form::setHeight(double twips) {
+    CheckTwips(twips, true);
     const int frame = frameGeometry().height() - height();
     const int h = std::max(1, TwipsToPixelsY(twips) - frame);
     if (borderStyle_ != vbSizable) setFixedHeight(h);

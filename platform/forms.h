@@ -20,7 +20,7 @@ enum FormShowMode : int { vbModeless = 0, vbModal = 1 };
 // Why a form is asked to unload.
 enum FormUnloadMode : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3 };
 
-// Twips <-> pixels on the primary screen.
+// Twips <-> pixels on the primary screen; pixels are held to the range of an int.
 int TwipsToPixelsX(double twips);
 int TwipsToPixelsY(double twips);
 double PixelsToTwipsX(int pixels);
@@ -34,7 +34,9 @@ public:
 
     QString Name() const { return name_; }
 
-    // Outer position and size in twips.
+    // Outer position and size in twips. Setting a value that does not fit 32-bit twips raises
+    // VbError 6 (Overflow), a width or height of 0 or below VbError 380 (Invalid property value);
+    // the window then stays as it was.
     double Left() const;
     double Top() const;
     double Width() const;

@@ -1,5 +1,7 @@
 #include "timeparse.h"
 
+#include <QStringList>
+
 namespace vx {
 
 namespace {
@@ -20,6 +22,59 @@ std::optional<int> readField(const QString& s, int& pos, int minDigits, int maxD
     return value;
 }
 
+bool leapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+// A calendar day; year 0 stands for "no year given", where 29 February is allowed.
+bool validDay(int year, int month, int day) {
+    static const int length[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > length[month - 1]) return false;
+    if (month == 2 && day == 29 && year != 0) return leapYear(year);
+    return true;
+}
+
+// A date as the system reads one beside a time: month/day[/year] with "/" or "-" between the
+// numbers (the same one throughout), or year-month-day with a four-digit year in front. A
+// month/day that is no date but reads as day/month is taken as that, as the system does
+// ("13/1/2001" is 13 January). A two-digit year is 1930..2029; a four-digit year 100..9999.
+bool isDate(const QString& token) {
+    const QChar sep = token.contains(QLatin1Char('/')) ? QLatin1Char('/') : QLatin1Char('-');
+    const QStringList parts = token.split(sep);
+    if (parts.size() < 2 || parts.size() > 3) return false;
+    int n[3] = {0, 0, 0};
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& p = parts[i];
+        const int maxDigits = (i == 0 || i == 2) && parts.size() == 3 ? 4 : 2;
+        if (p.isEmpty() || p.size() > maxDigits) return false;
+        for (QChar c : p)
+            if (!isAsciiDigit(c)) return false;
+        n[i] = p.toInt();
+    }
+    if (parts.size() == 3 && parts[0].size() == 4) // year-month-day
+        return n[0] >= 100 && validDay(n[0], n[1], n[2]);
+    if (parts[0].size() > 2) return false;
+    int year = 0;
+    if (parts.size() == 3) {
+        const qsizetype digits = parts[2].size();
+        if (digits == 3) return false;
+        year = digits <= 2 ? (n[2] < 30 ? 2000 + n[2] : 1900 + n[2]) : n[2];
+        if (year < 100) return false;
+    }
+    return validDay(year, n[0], n[1]) || validDay(year, n[1], n[0]);
+}
+
+// Drops a date that stands before or after the time, apart from it by blanks. A text that is
+// only a date keeps it, so it fails below: a date alone is no time of day.
+QString withoutDate(const QString& s) {
+    const qsizetype firstBlank = s.indexOf(QLatin1Char(' '));
+    if (firstBlank < 0) return s;
+    if (isDate(s.left(firstBlank))) return s.mid(firstBlank).trimmed();
+    const qsizetype lastBlank = s.lastIndexOf(QLatin1Char(' '));
+    if (isDate(s.mid(lastBlank + 1))) return s.left(lastBlank).trimmed();
+    return s;
+}
+
 } // namespace
 
 // The grammar accepted, after blanks around the whole text are dropped:
@@ -32,11 +87,14 @@ std::optional<int> readField(const QString& s, int& pos, int minDigits, int maxD
 //
 // Without a meridiem the hour is 0..23; with one it is 1..12, where 12 am is hour 0 and
 // 12 pm hour 12. Only ASCII digits count; "8:5" is 08:05, as the system reads a time (schedule
-// files written elsewhere hold such texts). Everything else fails: a missing minute, a fourth
-// field, a sign, a date part, 24:00 and above, or any other letters. A schedule switches by these
-// values, so a text that is not plainly one time of day is refused rather than read loosely.
+// files written elsewhere hold such texts). A date before or after the time ("6/28/2001 08:00:00",
+// "1/1 8:00", "8:00 pm 2001-06-28") is read and ignored, as the system's time conversion does:
+// the time of day is what counts. Everything else fails: a missing minute, a fourth field, a
+// sign, a date alone or one that is no calendar day, 24:00 and above, or any other letters. A
+// schedule switches by these values, so a text that is not plainly one time of day is refused
+// rather than read loosely.
 std::optional<int> ParseTimeOfDay(const QString& text) {
-    QString s = text.trimmed();
+    QString s = withoutDate(text.trimmed());
     if (s.isEmpty()) return std::nullopt;
 
     int meridiem = 0; // 0 none, 1 am, 2 pm

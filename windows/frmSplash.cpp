@@ -78,7 +78,12 @@ void frmSplash::Form_Load() {
 }
 
 void frmSplash::Form_Unload(bool&) {
-    FormPositionSave(*this);
+    if (savePosition_) FormPositionSave(*this);
+}
+
+void frmSplash::UnloadWithoutSavingPosition() {
+    savePosition_ = false;
+    Unload();
 }
 
 void frmSplash::CloseSplash() {

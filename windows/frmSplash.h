@@ -20,6 +20,10 @@ public:
     Label* lblVersion;
     Label* lblWarning;
 
+    // Closes the window without storing its position (a start the user cancelled before anything
+    // was configured writes nothing).
+    void UnloadWithoutSavingPosition();
+
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
@@ -28,6 +32,7 @@ protected:
 
 private:
     void CloseSplash();
+    bool savePosition_ = true;
 };
 
 } // namespace vx

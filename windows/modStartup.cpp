@@ -178,6 +178,11 @@ void Main() {
             splash->Show(vbModeless);
             splash->repaint();
             if (StartupConfigCheck() != true) {
+                // Cancelled while nothing is configured: the program ends as if it had never
+                // run, so not even the splash's position is stored.
+                const QString& v = ConfigRecord.ConfigVersion;
+                if (splash && (v == REGKEYNOTFOUND || v == VALUENAMENOTFOUND))
+                    splash->UnloadWithoutSavingPosition();
                 UnloadAllForms();
                 return false;
             }

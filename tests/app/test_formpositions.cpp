@@ -79,6 +79,14 @@ TEST_F(FormPositionsTest, StoredValuesMoveAndOnlySizableWindowsResize) {
         {"600", vbSizable, 45, 60, 3000, 1500},             // one field: the design position
         {"abc,195,x,3990", vbSizable, 45, 195, 3000, 3990}, // a field that is no number: that measure stays
         {"-1500,-750", vbSizable, -1500, -750, 3000, 1500}, // off the screen is allowed
+        {"3000000,-3000000", vbSizable, 3000000, -3000000, 3000, 1500}, // far off the screen too
+        // Sizes the window refuses keep its own: 0 or below, or more than its twips can hold.
+        {"300,195,0,-15", vbSizable, 300, 195, 3000, 1500},
+        {"300,195,-5010,3990", vbSizable, 300, 195, 3000, 3990},
+        {"300,195,99999999999,3990", vbSizable, 300, 195, 3000, 3990},
+        // So do positions that overflow, and a number beyond single precision.
+        {"99999999999,-99999999999,5010,3990", vbSizable, 45, 60, 5010, 3990},
+        {"300,195,5010,10000000000000000000000000000000000000000", vbSizable, 300, 195, 5010, 1500},
     };
     for (const auto& c : cases) {
         store(QStringLiteral("frmHelpGeneral"), QLatin1String(c.text));

@@ -1,5 +1,6 @@
 #include "app/clsLoadCustomResource.h"
 #include "platform/system.h"
+#include "platform/vberror.h"
 #include "platform/winpath.h"
 #include "resources/resdata.h"
 #include "tests/support/testenv.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <functional>
 
 namespace vx {
 namespace {
@@ -80,15 +82,43 @@ TEST_F(LoadCustomResourceTest, DocumentsAreWrittenByteForByteToFreshTempFiles) {
 
 TEST_F(LoadCustomResourceTest, AMissingItemGivesNothingAndSaysNothing) {
     const std::pair<int, const char*> missing[] = {
-        {101, "rtfHelp"}, {104, "rtfHelp"},   {103, "rtfNoSuchType"},
-        {-1, "rtfHelp"},  {40000, "rtfHelp"}, // beyond the 16-bit ids
-    };
+        {101, "rtfHelp"}, {104, "rtfHelp"}, {103, "rtfNoSuchType"}, {-1, "rtfHelp"}};
     for (const auto& [id, type] : missing) {
         EXPECT_TRUE(loader.LoadRTFResource(id, QLatin1String(type)).isEmpty()) << id << type;
         EXPECT_TRUE(loader.LoadTextResourceName(id, QLatin1String(type)).isEmpty()) << id << type;
         EXPECT_TRUE(loader.LoadPictureResource(id, QLatin1String(type)).isNull()) << id << type;
     }
     EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(LoadCustomResourceTest, AnIdBeyondSixteenBitsGoesToTheCallerAsOverflow) {
+    using Loader = std::function<void(std::int32_t id)>;
+    const std::pair<const char*, Loader> loaders[] = {
+        {"LoadRTFResource",
+         [this](std::int32_t id) { loader.LoadRTFResource(id, QStringLiteral("rtfHelp")); }},
+        {"LoadTextResourceName",
+         [this](std::int32_t id) { loader.LoadTextResourceName(id, QStringLiteral("rtfHelp")); }},
+        {"LoadTextResourceString",
+         [this](std::int32_t id) { loader.LoadTextResourceString(id, QStringLiteral("rtfHelp")); }},
+        {"LoadPictureResource",
+         [this](std::int32_t id) { loader.LoadPictureResource(id, QStringLiteral("rtfHelp")); }},
+    };
+    for (const auto& [name, load] : loaders) {
+        for (std::int32_t id : {32768, 40000, -32769}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(id));
+            try {
+                load(id);
+                ADD_FAILURE() << "no error reached the caller";
+            } catch (const VbError& e) {
+                EXPECT_EQ(e.Number(), 6);
+                EXPECT_EQ(e.Description(), QStringLiteral("Overflow"));
+            }
+        }
+    }
+    EXPECT_EQ(boxes.count(), 0u) << "the caller's handling decides what the user sees";
+    EXPECT_TRUE(tempFiles().isEmpty());
+    // The highest 16-bit id is still an id: it is looked for and simply not found.
+    EXPECT_TRUE(loader.LoadRTFResource(32767, QStringLiteral("rtfHelp")).isEmpty());
 }
 
 TEST_F(LoadCustomResourceTest, AGivenFileIsOverwrittenFromItsStart) {

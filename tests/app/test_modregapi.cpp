@@ -1,5 +1,6 @@
 #include "app/modRegAPI.h"
 #include "platform/registry.h"
+#include "platform/vberror.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>
@@ -96,6 +97,33 @@ TEST_F(RegApiTest, SetValueStoresTextWithOneNulAndCreatesMissingLevels) {
     RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("Number"), QStringLiteral("N"),
                      QStringLiteral("2.5kg"));
     EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("N")), QStringLiteral(" 2"));
+}
+
+TEST_F(RegApiTest, ANumberThatDoesNotFitGoesToTheCallerAndWritesNothing) {
+    for (const char* text : {"2147483648", "-2147483649", "99999999999999999999999"}) {
+        SCOPED_TRACE(text);
+        try {
+            RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("Number"), QStringLiteral("N"),
+                             QString::fromLatin1(text));
+            ADD_FAILURE() << "no error reached the caller";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.Number(), 6);
+            EXPECT_EQ(e.Description(), QStringLiteral("Overflow"));
+        }
+        EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("N")),
+                  QStringLiteral("VALUENAMENOTFOUND"));
+    }
+    EXPECT_EQ(boxes.count(), 0u) << "the caller, not this layer, tells the user";
+    // The edges of the 32-bit range still fit.
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("Number"), QStringLiteral("N"),
+                     QStringLiteral("-2147483648"));
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("N")),
+              QStringLiteral("-2147483648"));
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("Number"), QStringLiteral("N"),
+                     QStringLiteral("2147483647.4"));
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("N")),
+              QStringLiteral(" 2147483647"));
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(RegApiTest, SetValueRefusesEmptyTextAndUnknownTypesWritingNothing) {

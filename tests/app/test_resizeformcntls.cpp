@@ -69,6 +69,50 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCase{"@hw", false, true, false, true}, TagCase{"@", false, false, false, false},
                       TagCase{"@T", true, false, false, false}, TagCase{"x@TL", true, true, true, true}));
 
+// A line's four measures are its end points: T moves Y1, H Y2, L X1 and W X2.
+struct LineCase {
+    const char* name;
+    const char* tag;
+    double x1, y1, x2, y2; // after the window grew twice as wide and half as high again
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineRuleTest : public ResizeTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineRuleTest, EndPointsFollowTheirLetters) {
+    const LineCase& c = GetParam();
+    auto* line = new Line(form->client());
+    line->setName(QStringLiteral("linX"));
+    line->setEnds(300, 600, 1500, 2400);
+    line->setTag(QString::fromLatin1(c.tag));
+    helper.ReInitialize();
+    form->setClientSizeTwips(6000, 4500);
+    helper.ScaleControls();
+    EXPECT_DOUBLE_EQ(line->X1(), c.x1);
+    EXPECT_DOUBLE_EQ(line->Y1(), c.y1);
+    EXPECT_DOUBLE_EQ(line->X2(), c.x2);
+    EXPECT_DOUBLE_EQ(line->Y2(), c.y2);
+
+    form->setClientSizeTwips(3000, 3000);
+    helper.ScaleControls();
+    EXPECT_DOUBLE_EQ(line->X1(), 300);
+    EXPECT_DOUBLE_EQ(line->Y1(), 600);
+    EXPECT_DOUBLE_EQ(line->X2(), 1500);
+    EXPECT_DOUBLE_EQ(line->Y2(), 2400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineRuleTest,
+                         ::testing::Values(LineCase{"Untagged", "", 600, 900, 3000, 3600},
+                                           LineCase{"MarkerAndTMovesOnlyY1", "@T", 300, 900, 1500, 2400},
+                                           LineCase{"HeightAndWidthMoveTheSecondEnd", "@H,W", 300, 600, 3000,
+                                                    3600},
+                                           LineCase{"LowerCaseLeft", "@l", 600, 600, 1500, 2400},
+                                           LineCase{"MarkerAlone", "@", 300, 600, 1500, 2400}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ResizeTest, FirstScaleOnlyRecords) {
     form->setClientSizeTwips(6000, 6000);
     helper.ScaleControls();

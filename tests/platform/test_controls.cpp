@@ -124,5 +124,67 @@ TEST(Controls, ColoursGeometryAndEnabledState) {
     EXPECT_EQ(VbColor(ToVbColor(QColor(1, 2, 3))), QColor(1, 2, 3));
 }
 
+// A line on a white container, read back from what was drawn.
+class LineTest : public ::testing::Test {
+protected:
+    LineTest() : line(new Line(&host)) {
+        host.resize(100, 100);
+        host.setAutoFillBackground(true);
+        QPalette p = host.palette();
+        p.setColor(QPalette::Window, Qt::white);
+        host.setPalette(p);
+    }
+    QColor at(int x, int y) { return host.grab().toImage().pixelColor(x, y); }
+
+    QWidget host;
+    Line* line;
+};
+
+TEST_F(LineTest, OnePixelLineRunsFromItsFirstPointUpToItsLast) {
+    line->setEnds(150, 150, 750, 150); // pixels (10, 10) to (50, 10)
+    EXPECT_EQ(at(10, 10), QColor(Qt::black));
+    EXPECT_EQ(at(49, 10), QColor(Qt::black));
+    EXPECT_EQ(at(50, 10), QColor(Qt::white)) << "the last point is left out";
+    EXPECT_EQ(at(30, 9), QColor(Qt::white));
+    EXPECT_EQ(at(30, 11), QColor(Qt::white));
+
+    // Upwards, in blue: from (20, 60) up to (20, 20).
+    line->setEnds(300, 900, 300, 300);
+    line->setBorderColor(0xFF0000);
+    EXPECT_EQ(at(20, 60), QColor(Qt::blue));
+    EXPECT_EQ(at(20, 21), QColor(Qt::blue));
+    EXPECT_EQ(at(20, 20), QColor(Qt::white));
+    EXPECT_EQ(at(30, 10), QColor(Qt::white)) << "the old place is cleared";
+
+    // A diagonal touches one pixel per step.
+    line->setEnds(0, 0, 150, 150);
+    EXPECT_EQ(at(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(at(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(at(5, 6), QColor(Qt::white));
+}
+
+TEST_F(LineTest, WiderPenCoversItsWidthAndTheEnds) {
+    line->setEnds(150, 300, 750, 300); // pixels (10, 20) to (50, 20)
+    line->setBorderWidth(3);
+    for (int y : {19, 20, 21})
+        EXPECT_EQ(at(30, y), QColor(Qt::black)) << y;
+    EXPECT_EQ(at(30, 23), QColor(Qt::white));
+    EXPECT_EQ(at(50, 20), QColor(Qt::black)) << "round ends reach the end point";
+}
+
+TEST_F(LineTest, KeepsItsEndsInTwipsAndTakesNoInput) {
+    line->setEnds(100, 200, 3000, 7);
+    EXPECT_DOUBLE_EQ(line->X1(), 100);
+    EXPECT_DOUBLE_EQ(line->Y1(), 200);
+    EXPECT_DOUBLE_EQ(line->X2(), 3000);
+    EXPECT_DOUBLE_EQ(line->Y2(), 7);
+    line->setY1(450);
+    EXPECT_DOUBLE_EQ(line->Y1(), 450);
+    EXPECT_DOUBLE_EQ(line->X2(), 3000);
+    EXPECT_TRUE(Control::Of(line)->IsLine());
+    EXPECT_TRUE(line->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(line->focusPolicy(), Qt::NoFocus);
+}
+
 } // namespace
 } // namespace vx

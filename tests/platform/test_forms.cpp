@@ -1,8 +1,12 @@
 #include "platform/forms.h"
+#include "platform/system.h"
+#include "platform/vberror.h"
 #include "tests/support/testenv.h"
 
 #include <QApplication>
 #include <QTimer>
+#include <cmath>
+#include <limits>
 
 namespace vx {
 namespace {
@@ -68,6 +72,48 @@ TEST(Forms, TwipsGeometryAndModalShow) {
     f->Show(vbModal);
     EXPECT_TRUE(Form::Forms().empty());
     QApplication::processEvents();
+}
+
+TEST(Forms, PixelsOfFarOffTwipsStayFarOff) {
+    EXPECT_EQ(TwipsToPixelsX(1e30), std::numeric_limits<int>::max());
+    EXPECT_EQ(TwipsToPixelsY(-1e30), std::numeric_limits<int>::min());
+    EXPECT_EQ(TwipsToPixelsX(std::nan("")), 0);
+    EXPECT_EQ(TwipsToPixelsX(-1500), -1500 / sys::TwipsPerPixelX());
+}
+
+// A position or size the window cannot take raises, and the window stays as it was.
+TEST(Forms, UnusableGeometryRaisesAndChangesNothing) {
+    Form f(QStringLiteral("frmTime"));
+    f.Move(1500, 750, 2490, 990);
+    const struct {
+        const char* name;
+        void (Form::*set)(double);
+        double twips;
+        int error;
+    } cases[] = {
+        {"zero width", &Form::setWidth, 0, 380},
+        {"negative height", &Form::setHeight, -15, 380},
+        {"width beyond 32-bit twips", &Form::setWidth, 3e9, 6},
+        {"left beyond 32-bit twips", &Form::setLeft, 1e12, 6},
+        {"top below 32-bit twips", &Form::setTop, -3e9, 6},
+        {"infinite left", &Form::setLeft, std::numeric_limits<double>::infinity(), 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            (f.*c.set)(c.twips);
+            ADD_FAILURE() << "no error";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.Number(), c.error);
+        }
+        EXPECT_DOUBLE_EQ(f.Left(), 1500);
+        EXPECT_DOUBLE_EQ(f.Top(), 750);
+        EXPECT_DOUBLE_EQ(f.Width(), 2490);
+        EXPECT_DOUBLE_EQ(f.Height(), 990);
+    }
+    // Negative positions are positions.
+    f.setLeft(-1500);
+    EXPECT_DOUBLE_EQ(f.Left(), -1500);
 }
 
 } // namespace

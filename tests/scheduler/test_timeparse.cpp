@@ -52,7 +52,57 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"8", -1}, ParseCase{"8:", -1}, ParseCase{":30", -1}, ParseCase{"8:123", -1},
                       ParseCase{"123:00", -1}, ParseCase{"8.30", -1}, ParseCase{"-1:00", -1},
                       ParseCase{"+8:30", -1}, ParseCase{"13:00 pm", -1}, ParseCase{"0:30 am", -1},
-                      ParseCase{"8:30 xm", -1}, ParseCase{"am", -1}, ParseCase{"6/28/01 8:30", -1}));
+                      ParseCase{"8:30 xm", -1}, ParseCase{"am", -1}));
+
+// A date beside the time is read and ignored; a date alone, or one that is no calendar day, is
+// no time.
+struct DatedCase {
+    const char* name;
+    const char* text;
+    int seconds; // -1: refused
+};
+
+void PrintTo(const DatedCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
+class DatedTimeTest : public ::testing::TestWithParam<DatedCase> {};
+
+TEST_P(DatedTimeTest, TheDatePartIsIgnored) {
+    const auto& c = GetParam();
+    const auto v = ParseTimeOfDay(QString::fromLatin1(c.text));
+    if (c.seconds < 0) {
+        EXPECT_FALSE(v.has_value()) << '"' << c.text << "\" gave " << v.value_or(-1);
+    } else {
+        ASSERT_TRUE(v.has_value()) << '"' << c.text << '"';
+        EXPECT_EQ(*v, c.seconds) << '"' << c.text << '"';
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DatePart, DatedTimeTest,
+    ::testing::Values(
+        DatedCase{"MonthDayYearBefore", "6/28/2001 08:00:00", hms(8, 0)},
+        DatedCase{"MonthDayBefore", "1/1 8:00", hms(8, 0)},
+        DatedCase{"TwoDigitYearBefore", "6/28/01 8:30", hms(8, 30)},
+        DatedCase{"HyphensBefore", "6-28-2001 17:45", hms(17, 45)},
+        DatedCase{"YearFirstBefore", "2001-06-28 23:59:59", hms(23, 59, 59)},
+        DatedCase{"YearFirstSlashes", "2001/6/28 0:00", 0},
+        DatedCase{"DayMonthWhenNoMonthDay", "28/6/2001 8:00", hms(8, 0)},
+        DatedCase{"BeforeTwelveHour", "6/28/2001 8:00 pm", hms(20, 0)},
+        DatedCase{"AfterTime", "08:00 6/28/2001", hms(8, 0)},
+        DatedCase{"AfterTwelveHour", "8:00 pm 2001-06-28", hms(20, 0)},
+        DatedCase{"BlanksAround", "  6/28/2001   8:00  ", hms(8, 0)},
+        DatedCase{"LeapDay", "2/29/2000 6:00", hms(6, 0)}, DatedCase{"DateAlone", "6/28/2001", -1},
+        DatedCase{"DateAndBlank", "6/28 ", -1}, DatedCase{"NoCalendarDay", "2/30/2001 8:00", -1},
+        DatedCase{"NoLeapDay", "2/29/2001 8:00", -1}, DatedCase{"MonthAndDayTooLarge", "13/13 8:00", -1},
+        DatedCase{"MixedSeparators", "6/28-2001 8:00", -1}, DatedCase{"ThreeDigitYear", "6/28/201 8:00", -1},
+        DatedCase{"DateBothSides", "6/28 8:00 6/29", -1}, DatedCase{"TwoDates", "6/28 6/29 8:00", -1},
+        DatedCase{"DateWithoutBlank", "6/28/20018:00", -1},
+        DatedCase{"DateInsideTheTime", "8:00 6/28 pm", -1},
+        DatedCase{"BadTimeAfterDate", "6/28/2001 25:00", -1},
+        DatedCase{"DotsAreNoDate", "6.28.2001 8:00", -1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatHMS, TwoDigitsEachAndWrapsAtMidnight) {
     EXPECT_EQ(FormatHMS(0), "00:00:00");
@@ -103,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         OverlapCase{"Apart", {{"08:00", "09:00"}, {"10:00", "11:00"}, {"12:00", "13:00"}}, false},
         OverlapCase{"HalfFilledPairIgnored", {{"08:00", "10:00"}, {"09:00", ""}, {" ", "09:30"}}, false},
-        OverlapCase{"UnparsablePairIgnored", {{"08:00", "10:00"}, {"09:xx", "11:00"}}, false}),
+        OverlapCase{"UnparsablePairIgnored", {{"08:00", "10:00"}, {"09:xx", "11:00"}}, false},
+        OverlapCase{"DatePartIgnored", {{"6/28/2001 08:00", "10:00"}, {"1/1 9:00", "1/1 11:00"}}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

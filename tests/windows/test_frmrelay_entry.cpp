@@ -175,6 +175,10 @@ struct TimeCase {
     const char* refusal; // "" when the entry is stored
 };
 
+void PrintTo(const TimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TimeEntry : public FrmRelayTest, public ::testing::WithParamInterface<TimeCase> {};
 
 TEST_P(TimeEntry, IsParsedAndComparedWithItsPartner) {
@@ -217,6 +221,8 @@ const TimeCase timeCases[] = {
     {"MidnightEndSameStart", "12:00 am", "", false, "12:00 am", "same"},
     {"MidnightEndAnyStart", "00:00:01", "", false, "12:00 am", "later"},
     {"PmEnd", "11:00", "", false, "1:00 pm", ""},
+    {"DatePartStart", "", "17:00", true, "1/1 8:00", ""},
+    {"DatePartComparedByTime", "09:00", "", false, "1/1 8:00", "later"},
 };
 INSTANTIATE_TEST_SUITE_P(Times, TimeEntry, ::testing::ValuesIn(timeCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -283,6 +289,26 @@ TEST_F(EntryTest, FullTwelveHourTimeIsKeptAsItsTwentyFourHourForm) {
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_EQ(w->txtStartTime[30]->Text(), QStringLiteral("22:30:00"));
     EXPECT_EQ(data().StartTime[30], QStringLiteral("22:30:00"));
+}
+
+TEST_F(EntryTest, DatedTimesCountAndSwitchByTheirTimeOfDay) {
+    ConfigRecord.WarnOverLapTime = true;
+    putPair(7, QStringLiteral("08:30"), QStringLiteral("10:00"));
+    enter(w->txtStartTime[6], QStringLiteral("1/1 8:00"));
+    EXPECT_EQ(boxes.count(), 0u);
+    // Typed in full before the box had its length limit: the date goes, the time stays.
+    enter(w->txtEndTime[6], QStringLiteral("6/28/2001 9:00 am"));
+    EXPECT_EQ(data().StartTime[6], QStringLiteral("1/1 8:00"));
+    EXPECT_EQ(data().EndTime[6], QStringLiteral("09:00:00"));
+    ASSERT_EQ(boxes.count(), 1u) << "the dated pair overlaps 08:30 to 10:00";
+    EXPECT_EQ(boxes.last().prompt, Overlap);
+    EXPECT_EQ(rec(1).TotalTimeText, QStringLiteral("02:30:00"));
+
+    data().FlagTimerAllowed = true;
+    clock.setTime(QTime(8, 10, 0));
+    tick();
+    EXPECT_TRUE(data().PairOn[6]);
+    EXPECT_EQ(rec(1).ReadBackState, 1);
 }
 
 TEST_F(EntryTest, OverlongTextThatIsNoTimeIsCutToEightCharacters) {

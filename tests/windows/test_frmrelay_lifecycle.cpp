@@ -71,6 +71,21 @@ TEST_F(LifecycleTest, RestartFileStartsTheCrashedScheduleWithoutIconMessages) {
     EXPECT_FALSE(w->data.FlagScheduleChanged);
 }
 
+TEST_F(LifecycleTest, ADatedPairFromAFileSwitchesAndCountsByItsTimeOfDay) {
+    RelayData d;
+    d.ScheduleRecords[2].DaysOfWeek = QStringLiteral("All Days");
+    d.StartTime[12] = QStringLiteral("6/28/2001 07:00:00");
+    d.EndTime[12] = QStringLiteral("6/28/2001 09:30:00");
+    ASSERT_TRUE(RunFileWrite(d, QStringLiteral("c:\\"), QStringLiteral("VXRestart.run")));
+    open();
+    EXPECT_EQ(w->txtStartTime[12]->Text(), QStringLiteral("6/28/2001 07:00:00"));
+    EXPECT_EQ(rec(2).TotalTimeText, QStringLiteral("02:30:00"));
+    clock.setTime(QTime(8, 0, 0));
+    tick();
+    EXPECT_EQ(bus.latch(TestBase) & 0x04, 0x04) << "relay 3 is on";
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST_F(LifecycleTest, StoredPositionKeepsOnlyLeftAndTop) {
     {
         Form probe(QStringLiteral("frmRelay"));

@@ -95,11 +95,27 @@ TEST_F(StartupTest, CancelAtTheFirstQuestionEndsWritingNothing) {
     EXPECT_EQ(boxes.count(), 1u);
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(Form::Forms().empty());
-    // Only the splash's window position is stored; no configuration value is.
-    reg::HKEY key = 0;
-    EXPECT_NE(reg::RegOpenKeyEx(reg::HKEY_LOCAL_MACHINE, ConfigKeyRead, reg::KEY_QUERY_VALUE, &key),
-              reg::ERROR_SUCCESS)
-        << "no configuration value may be written";
+    // Neither a configuration value nor the splash's window position is stored.
+    for (const char* path : {"SOFTWARE\\Vorlix\\Config", "SOFTWARE\\Vorlix\\Startup", "SOFTWARE\\Vorlix"}) {
+        reg::HKEY key = 0;
+        EXPECT_NE(reg::RegOpenKeyEx(reg::HKEY_LOCAL_MACHINE, QLatin1String(path), reg::KEY_QUERY_VALUE, &key),
+                  reg::ERROR_SUCCESS)
+            << path << " was written";
+    }
+}
+
+TEST_F(StartupTest, CancelWhileAnotherVersionIsStoredStillStoresTheSplashPosition) {
+    StoreConfiguration();
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyWrite, QStringLiteral("String"),
+                     QStringLiteral("ConfigVersion"), QStringLiteral("FV.2001.04.15|.b3.r31.t5"));
+    ScriptEditor(true);
+    boxes.answer(vbCancel);
+    Main();
+    Flush();
+    EXPECT_TRUE(Form::Forms().empty());
+    const QString position = RegistryGetValue(
+        HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("SOFTWARE\\Vorlix\\Startup"), QStringLiteral("frmSplash"));
+    EXPECT_EQ(position.count(QLatin1Char(',')), 3) << position.toStdString();
 }
 
 TEST_F(StartupTest, LeavingTheEditorWithoutSavingStoresTheFlagsAndAsksAgain) {
