@@ -44,8 +44,18 @@ GrantedPorts WantedGrants() {
     return g;
 }
 
+bool GrantsInPlace(const GrantedPorts& g) {
+    for (int b = 0; b <= HighestBoardIndex; ++b) {
+        if (!g.driven[static_cast<std::size_t>(b)]) continue;
+        for (std::int16_t p : g.ports[static_cast<std::size_t>(b)])
+            if (p != 0 && !VorlixIO_PortGranted(p)) return false;
+    }
+    return true;
+}
+
 void EnsureGrants() {
-    if (WantedGrants() != grantedPorts) BoardsGrantPorts();
+    const GrantedPorts g = WantedGrants();
+    if (g != grantedPorts || !GrantsInPlace(g)) BoardsGrantPorts();
 }
 
 std::uint8_t PortRead(std::int16_t port) {

@@ -31,9 +31,19 @@ int GuardOut(void*, int, std::uint16_t port, std::uint8_t value) {
 
 } // namespace
 
+// A failure the library noted in one test is no failure of the next one.
+class ForgetPortFailures : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { VorlixIO_ResetFailure(); }
+};
+
 void InstallPortGuard() {
     const VorlixIOSystem guard{nullptr, GuardIoperm, GuardOpenPort, GuardIn, GuardOut};
     VorlixIO_SetSystem(&guard);
+    static bool listening = false;
+    if (!listening) {
+        listening = true;
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetPortFailures);
+    }
 }
 
 unsigned PortGuardHits() {
