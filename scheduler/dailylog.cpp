@@ -160,9 +160,11 @@ void LogListAddressesH200H3FF(RelayData& d) {
                      QStringLiteral("; the others are not read and show as off");
     } else {
         lines << (ConfigRecord.RunNoBoards
-                      ? QStringLiteral("-------Emulation Mode: listed from the simulated bus, no I/O port was read")
-                      : QStringLiteral("-------No access to the I/O ports: listed from the simulated bus, no I/O "
-                                       "port was read"));
+                      ? QStringLiteral(
+                            "-------Emulation Mode: listed from the simulated bus, no I/O port was read")
+                      : QStringLiteral(
+                            "-------No access to the I/O ports: listed from the simulated bus, no I/O "
+                            "port was read"));
     }
     const auto portLines = [&](int from, int to) {
         for (int port = from; port <= to; ++port) {

@@ -39,7 +39,8 @@ GrantedPorts WantedGrants() {
     for (int b = 0; b <= HighestBoardIndex; ++b) {
         const BoardRecord& r = ConfigRecord.Boards[static_cast<std::size_t>(b)];
         g.ports[static_cast<std::size_t>(b)] = {r.BaseAddress, r.InputAddress, r.CntlAddress};
-        g.driven[static_cast<std::size_t>(b)] = BoardPortsAllowed(r.BaseAddress, r.InputAddress, r.CntlAddress);
+        g.driven[static_cast<std::size_t>(b)] =
+            BoardPortsAllowed(r.BaseAddress, r.InputAddress, r.CntlAddress);
     }
     return g;
 }
@@ -95,8 +96,8 @@ std::uint8_t EmulatedInputFor(const RelayData& d, std::int16_t input) {
     return 0;
 }
 
-void RelayBitChange(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl, int relay, bool on,
-                    std::uint8_t& byte) {
+void RelayBitChange(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl, int relay,
+                    bool on, std::uint8_t& byte) {
     if (base == 0) return;
     const std::uint8_t mask = GetANDOR(relay);
     const auto apply = [&](std::uint8_t v) {
@@ -168,17 +169,17 @@ void BoardRangeCheck(RelayData& d, int board, std::int16_t base, std::int16_t in
         if (!BoardPortAllowed(p.value))
             bad << QString::fromLatin1(p.label) + QLatin1Char(' ') + HexAndDec(p.value);
     if (bad.isEmpty()) return;
-    const QString text = QStringLiteral("Board ") + QString::number(board + 1) + QStringLiteral(" is not driven: ") +
-                         bad.join(QStringLiteral(", ")) +
-                         (bad.size() > 1 ? QStringLiteral(" lie") : QStringLiteral(" lies")) +
-                         QStringLiteral(" outside the range H%1-H%2 (Dec %3-%4)")
-                             .arg(QString::number(VORLIXIO_FIRST_PORT, 16).toUpper(),
-                                  QString::number(VORLIXIO_LAST_PORT, 16).toUpper())
-                             .arg(VORLIXIO_FIRST_PORT)
-                             .arg(VORLIXIO_LAST_PORT) +
-                         QStringLiteral(" allowed for board ports. No port of this board is touched; its relays "
-                                        "run in emulation until File, Configuration gives it addresses in that "
-                                        "range.");
+    const QString text =
+        QStringLiteral("Board ") + QString::number(board + 1) + QStringLiteral(" is not driven: ") +
+        bad.join(QStringLiteral(", ")) + (bad.size() > 1 ? QStringLiteral(" lie") : QStringLiteral(" lies")) +
+        QStringLiteral(" outside the range H%1-H%2 (Dec %3-%4)")
+            .arg(QString::number(VORLIXIO_FIRST_PORT, 16).toUpper(),
+                 QString::number(VORLIXIO_LAST_PORT, 16).toUpper())
+            .arg(VORLIXIO_FIRST_PORT)
+            .arg(VORLIXIO_LAST_PORT) +
+        QStringLiteral(" allowed for board ports. No port of this board is touched; its relays "
+                       "run in emulation until File, Configuration gives it addresses in that "
+                       "range.");
     if (text == d.BoardRangeReported) return;
     d.BoardRangeReported = text;
     Journal(text);
@@ -190,7 +191,8 @@ std::uint8_t EmulatedPortByte(const RelayData& d, std::int16_t port) {
     for (int b = 0; b < BoardRecordCount; ++b) {
         const BoardRecord& r = ConfigRecord.Boards[static_cast<std::size_t>(b)];
         if (r.BaseAddress != port) continue;
-        return b <= HighestBoardIndex ? d.EmulatedOutputs[static_cast<std::size_t>(b)] : d.EmulatedSpareOutput;
+        return b <= HighestBoardIndex ? d.EmulatedOutputs[static_cast<std::size_t>(b)]
+                                      : d.EmulatedSpareOutput;
     }
     return EmulatedInputFor(d, port);
 }
@@ -213,17 +215,20 @@ QString PortAccessMessage(const PortAccessState& s) {
     QString lead;
     switch (s.reason) {
     case VORLIXIO_FAIL_NO_PORT_ACCESS:
-        lead = QStringLiteral("The relay board cannot be reached: this kernel offers no access to the I/O ports. "
-                              "Relays are not switched and read back as off; Emulation Mode works without "
-                              "boards.");
+        lead = QStringLiteral(
+            "The relay board cannot be reached: this kernel offers no access to the I/O ports. "
+            "Relays are not switched and read back as off; Emulation Mode works without "
+            "boards.");
         break;
     case VORLIXIO_FAIL_OUT_OF_RANGE:
-        lead = QStringLiteral("A port outside the allowed range was refused: it was neither read nor written, and "
-                              "reads back as off.");
+        lead = QStringLiteral(
+            "A port outside the allowed range was refused: it was neither read nor written, and "
+            "reads back as off.");
         break;
     default:
-        lead = QStringLiteral("The relay board could not be reached: the program has no permission to use the I/O "
-                              "ports. Relays are not switched and read back as off until it may.");
+        lead = QStringLiteral(
+            "The relay board could not be reached: the program has no permission to use the I/O "
+            "ports. Relays are not switched and read back as off until it may.");
         break;
     }
     return lead + vbCrLf + vbCrLf + s.text;
@@ -339,13 +344,13 @@ void BoardPortsInit(RelayData& d, std::int16_t base, std::int16_t input, std::in
     PortAccessCheck(d);
 }
 
-void RelayBitSet(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl, std::int16_t /*config*/,
-                 int /*board*/, int relay, std::uint8_t& byte) {
+void RelayBitSet(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
+                 std::int16_t /*config*/, int /*board*/, int relay, std::uint8_t& byte) {
     RelayBitChange(d, base, input, cntl, relay, true, byte);
 }
 
-void RelayBitClear(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl, std::int16_t /*config*/,
-                   int /*board*/, int relay, std::uint8_t& byte) {
+void RelayBitClear(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
+                   std::int16_t /*config*/, int /*board*/, int relay, std::uint8_t& byte) {
     RelayBitChange(d, base, input, cntl, relay, false, byte);
 }
 

@@ -386,7 +386,8 @@ void frmRelay::ShowNotice(Notice kind, const QString& text) {
 void frmRelay::PostPendingNotices() {
     if (NoticePosted) return;
     NoticePosted = true;
-    QMetaObject::invokeMethod(this, [this] { ShowPendingNotices(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { ShowPendingNotices(); }, Qt::QueuedConnection);
 }
 void frmRelay::ShowPendingNotices() {
     NoticePosted = false;

@@ -276,10 +276,11 @@ INSTANTIATE_TEST_SUITE_P(
         ListingCase{"EmulationReadsNoPort", true,
                     "-------Emulation Mode: listed from the simulated bus, no I/O port was read", "",
                     "Decimal: 769 Hex: 301 :1 2 - - - - - 8"},
-        ListingCase{"BoardsReadTheirOwnPortsOnly", false,
-                    "-------Read from the I/O ports: the boards' own ports H300 H301; the others are not read and "
-                    "show as off",
-                    "in 300=83, in 301=02", "Decimal: 769 Hex: 301 :- 2 - - - - - -"}),
+        ListingCase{
+            "BoardsReadTheirOwnPortsOnly", false,
+            "-------Read from the I/O ports: the boards' own ports H300 H301; the others are not read and "
+            "show as off",
+            "in 300=83, in 301=02", "Decimal: 769 Hex: 301 :- 2 - - - - - -"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DailyLogTest, PortListingWithoutPortAccessComesFromTheSimulatedBus) {
@@ -291,8 +292,9 @@ TEST_F(DailyLogTest, PortListingWithoutPortAccessComesFromTheSimulatedBus) {
     EXPECT_TRUE(kernel.accesses().empty());
     const QStringList lines = linesOf(Today28);
     ASSERT_EQ(lines.size(), 517);
-    EXPECT_EQ(lines[0], QStringLiteral("-------No access to the I/O ports: listed from the simulated bus, no I/O port "
-                                       "was read"));
+    EXPECT_EQ(lines[0],
+              QStringLiteral("-------No access to the I/O ports: listed from the simulated bus, no I/O port "
+                             "was read"));
     EXPECT_EQ(lines[1 + 131 + 0x300 - 0x280], QStringLiteral("Decimal: 768 Hex: 300 :1 - - - - - - -"));
 }
 

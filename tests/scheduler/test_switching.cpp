@@ -508,15 +508,17 @@ TEST_P(BoardRangeTest, ABoardOutsideTheRangeIsToldOnceTouchesNoPortAndRunsInEmul
     const QString text = boxes.last().prompt;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Board 1 is not driven: "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromLatin1(c.says))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("outside the range H200-H403 (Dec 512-1027)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("outside the range H200-H403 (Dec 512-1027)")))
+        << text.toStdString();
     EXPECT_EQ(boxes.last().flags, vbOKOnly + vbExclamation);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, BoardRangeTest,
     ::testing::Values(
-        RangeCase{"KeyboardControllerAndCmosClock", 0x70, 0x71, 0x64, false,
-                  "On/Off Address H70 (Dec 112), Inputs Address H71 (Dec 113), Control Address H64 (Dec 100) lie"},
+        RangeCase{
+            "KeyboardControllerAndCmosClock", 0x70, 0x71, 0x64, false,
+            "On/Off Address H70 (Dec 112), Inputs Address H71 (Dec 113), Control Address H64 (Dec 100) lie"},
         RangeCase{"OutputBelowTheRange", 0x1FF, 0, 0, false, "On/Off Address H1FF (Dec 511) lies"},
         RangeCase{"InputBeyondTheBoardWidth", 0x400, 0x404, 0, false, "Inputs Address H404 (Dec 1028) lies"},
         RangeCase{"NegativeControlPort", 0x300, 0x301, -1, false, "Control Address HFFFF (Dec -1) lies"},
@@ -552,8 +554,9 @@ TEST_P(PortAccessReasonTest, TheMessageTellsTheRealReason) {
 INSTANTIATE_TEST_SUITE_P(
     Reasons, PortAccessReasonTest,
     ::testing::Values(
-        ReasonCase{"NoPermission", VORLIXIO_FAIL_NO_PERMISSION,
-                   "The relay board could not be reached: the program has no permission to use the I/O ports."},
+        ReasonCase{
+            "NoPermission", VORLIXIO_FAIL_NO_PERMISSION,
+            "The relay board could not be reached: the program has no permission to use the I/O ports."},
         ReasonCase{"NoPortAccessInThisKernel", VORLIXIO_FAIL_NO_PORT_ACCESS,
                    "The relay board cannot be reached: this kernel offers no access to the I/O ports."},
         ReasonCase{"PortOutsideTheAllowedRange", VORLIXIO_FAIL_OUT_OF_RANGE,

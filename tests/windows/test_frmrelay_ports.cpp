@@ -16,6 +16,11 @@ namespace {
 
 class PortsWindowTest : public RelayWindowTest {
 protected:
+    void SetUp() override {
+        RelayWindowTest::SetUp();
+        // The port listing writes into the log folder: keep it inside the prefix.
+        ConfigRecord.LogFilePath = QStringLiteral("c:\\");
+    }
     void TearDown() override {
         setPortAccessProbe(nullptr);
         RelayWindowTest::TearDown();
@@ -113,7 +118,13 @@ TEST_F(PortsWindowTest, PortAccessMessageWaitsForTheTimerAndComesOnce) {
     CapturedStderr journal;
     open();
     bool timerRanDuringBox = false;
-    boxes.onShow([&](const MsgBoxRequest&) { timerRanDuringBox = w->tmrCheckTime->Enabled(); });
+    int ticksDuringBox = 0;
+    boxes.onShow([&](const MsgBoxRequest&) {
+        timerRanDuringBox = w->tmrCheckTime->Enabled();
+        // The timer goes on firing while the box is open; such a tick does not tell it again.
+        tick();
+        ++ticksDuringBox;
+    });
     scheduleRelay0();
 
     // The tick meets the failure with its timer stopped: the message waits.
@@ -131,6 +142,7 @@ TEST_F(PortsWindowTest, PortAccessMessageWaitsForTheTimerAndComesOnce) {
     idle();
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_TRUE(timerRanDuringBox);
+    EXPECT_EQ(ticksDuringBox, 1);
     EXPECT_TRUE(boxes.last().prompt.startsWith(QStringLiteral(
         "The relay board could not be reached: the program has no permission to use the I/O ports.")));
     EXPECT_TRUE(boxes.last().prompt.contains(NoPermission().text));
