@@ -225,6 +225,9 @@ QString PortAccessMessage(const PortAccessState& s) {
             "A port outside the allowed range was refused: it was neither read nor written, and "
             "reads back as off.");
         break;
+    case VORLIXIO_FAIL_IO_ERROR:
+        lead = QStringLiteral("The relay board could not be reached: a read or write of its port failed.");
+        break;
     default:
         lead = QStringLiteral(
             "The relay board could not be reached: the program has no permission to use the I/O "

@@ -203,8 +203,9 @@ TEST(PrivilegeDrop, AFileCapabilityIsDroppedAfterThePortsAreTaken) {
                               {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                QStringLiteral("--clear-groups"), QStringLiteral("--inh-caps=-all"), tool},
                               prefix);
-    if (r.err.contains(QStringLiteral("Operation not permitted")) && r.out.isEmpty())
-        GTEST_SKIP() << "the file capability is not honoured here: " << r.err.toStdString();
+    // The tool prints whenever it runs: no output means it could not be started as that user here
+    // (a capability outside the bounding set, a build folder that user cannot read).
+    if (r.out.isEmpty()) GTEST_SKIP() << "the tool cannot run as user nobody here: " << r.err.toStdString();
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("1 65534 65534 65534 65534 0 0 1")) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("port access taken"))) << r.err.toStdString();

@@ -559,6 +559,8 @@ INSTANTIATE_TEST_SUITE_P(
             "The relay board could not be reached: the program has no permission to use the I/O ports."},
         ReasonCase{"NoPortAccessInThisKernel", VORLIXIO_FAIL_NO_PORT_ACCESS,
                    "The relay board cannot be reached: this kernel offers no access to the I/O ports."},
+        ReasonCase{"ReadOrWriteFailed", VORLIXIO_FAIL_IO_ERROR,
+                   "The relay board could not be reached: a read or write of its port failed."},
         ReasonCase{"PortOutsideTheAllowedRange", VORLIXIO_FAIL_OUT_OF_RANGE,
                    "A port outside the allowed range was refused"}),
     [](const auto& info) { return std::string(info.param.name); });
