@@ -1,9 +1,13 @@
+#include "platform/privileges.h"
 #include "windows/appversion.h"
 #include "windows/modStartup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Root or CAP_SYS_RAWIO serve only to take the port access: taken here, then dropped before
+    // anything reads the prefix.
+    if (!vx::privileges::TakePortsAndDropPrivileges()) return 1;
     // The program reads no command line; Qt is handed its own options only.
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Vorlix"));

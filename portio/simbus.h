@@ -30,7 +30,8 @@ public:
     SimulatedBus(const SimulatedBus&) = delete;
     SimulatedBus& operator=(const SimulatedBus&) = delete;
 
-    // Makes In8255/Out8255 use this bus until it is destroyed or uninstalled.
+    // Makes In8255/Out8255 use this bus until it is destroyed or uninstalled. The library's
+    // grant check stays in front of it: only granted ports reach the bus.
     void install();
     void uninstall();
 

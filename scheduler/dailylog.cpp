@@ -144,12 +144,36 @@ void LogWriteAction(RelayData& d, const QString& action, const QString& detail) 
 void LogListAddressesH200H3FF(RelayData& d) {
     d.View().SetTimerEnabled(false);
     const QString path = LogFileNameGet();
+    // Real ports are read only while boards are in use and the library may reach them, and then
+    // only the boards' own ports: a read of another card's register is not harmless (a serial
+    // port's receive register loses its byte). Otherwise the listing shows the emulation.
+    BoardsGrantPorts();
+    const bool real = !ConfigRecord.RunNoBoards && VorlixIO_AccessGranted() != 0;
     QStringList lines;
-    const auto portLines = [&lines](int from, int to) {
+    if (real) {
+        QStringList read;
+        for (int port = 0x200; port <= 0x3FF; ++port)
+            if (VorlixIO_PortGranted(static_cast<std::int16_t>(port)))
+                read << QStringLiteral("H") + QString::number(port, 16).toUpper();
+        lines << QStringLiteral("-------Read from the I/O ports: the boards' own ports ") +
+                     (read.isEmpty() ? QStringLiteral("(none)") : read.join(QLatin1Char(' '))) +
+                     QStringLiteral("; the others are not read and show as off");
+    } else {
+        lines << (ConfigRecord.RunNoBoards
+                      ? QStringLiteral(
+                            "-------Emulation Mode: listed from the simulated bus, no I/O port was read")
+                      : QStringLiteral(
+                            "-------No access to the I/O ports: listed from the simulated bus, no I/O "
+                            "port was read"));
+    }
+    const auto portLines = [&](int from, int to) {
         for (int port = from; port <= to; ++port) {
-            // The listing shows what the hardware answers, so it reads the real ports even in
-            // emulation mode.
-            const auto byte = static_cast<std::uint8_t>(In8255(static_cast<std::int16_t>(port)) & 0xFF);
+            const auto p = static_cast<std::int16_t>(port);
+            std::uint8_t byte = 0;
+            if (!real)
+                byte = EmulatedPortByte(d, p);
+            else if (VorlixIO_PortGranted(p))
+                byte = static_cast<std::uint8_t>(In8255(p) & 0xFF);
             lines << QStringLiteral("Decimal: ") + QString::number(port) + QStringLiteral(" Hex: ") +
                          QString::number(port, 16).toUpper() + QStringLiteral(" :") + StateText(byte);
         }
@@ -162,7 +186,7 @@ void LogListAddressesH200H3FF(RelayData& d) {
     lines << QStringLiteral("-------End   H280-H3FF----------------------------");
     AppendLines(path, lines);
     // A listing of ports the library could not reach would show only zeros: say so.
-    PortAccessCheck(d);
+    if (real) PortAccessCheck(d);
     SetTimerState(d);
 }
 

@@ -51,6 +51,11 @@ public:
     virtual bool TimerEnabled() const { return false; }
     // The window that owns the engine's message boxes.
     virtual QWidget* Owner() const { return nullptr; }
+    // A message the engine meets on its own (boards out of range, ports not reachable), which
+    // must not hold the relays. Without a window it is shown at once; the window shows it once
+    // its timer runs again.
+    enum class Notice { PortAccess, BoardRange };
+    virtual void ShowNotice(Notice kind, const QString& text);
 };
 
 struct RelayData {
@@ -73,6 +78,8 @@ struct RelayData {
 
     // The user has been told that the port library could not reach a port; once is enough.
     bool PortFailureReported = false;
+    // The last message about board ports outside the allowed range, so that it is told once.
+    QString BoardRangeReported;
 
     RelayView* view = &noView;
     RelayView& View() const { return *view; }

@@ -1,7 +1,10 @@
 #include "scheduler/switching.h"
 
+#include "platform/journal.h"
 #include "platform/msgbox.h"
 #include "portio/vorlixio.h"
+
+#include <QStringList>
 
 #include <chrono>
 #include <thread>
@@ -19,11 +22,56 @@ const BoardRecord* BoardAt(int board) {
     return &ConfigRecord.Boards[static_cast<std::size_t>(board)];
 }
 
+// The grants last handed to the port library: the output, input and control port of each
+// board, or nothing for a board that is not driven. The library is told again whenever the
+// record holds other values (the configuration windows change it in place).
+struct GrantedPorts {
+    std::array<std::array<std::int16_t, 3>, HighestBoardIndex + 1> ports{};
+    std::array<bool, HighestBoardIndex + 1> driven{};
+    bool valid = false;
+    bool operator==(const GrantedPorts&) const = default;
+};
+GrantedPorts grantedPorts;
+
+GrantedPorts WantedGrants() {
+    GrantedPorts g;
+    g.valid = true;
+    for (int b = 0; b <= HighestBoardIndex; ++b) {
+        const BoardRecord& r = ConfigRecord.Boards[static_cast<std::size_t>(b)];
+        g.ports[static_cast<std::size_t>(b)] = {r.BaseAddress, r.InputAddress, r.CntlAddress};
+        g.driven[static_cast<std::size_t>(b)] =
+            BoardPortsAllowed(r.BaseAddress, r.InputAddress, r.CntlAddress);
+    }
+    return g;
+}
+
+bool GrantsInPlace(const GrantedPorts& g) {
+    for (int b = 0; b <= HighestBoardIndex; ++b) {
+        if (!g.driven[static_cast<std::size_t>(b)]) continue;
+        for (std::int16_t p : g.ports[static_cast<std::size_t>(b)])
+            if (p != 0 && !VorlixIO_PortGranted(p)) return false;
+    }
+    return true;
+}
+
+void EnsureGrants() {
+    const GrantedPorts g = WantedGrants();
+    if (g != grantedPorts || !GrantsInPlace(g)) BoardsGrantPorts();
+}
+
 std::uint8_t PortRead(std::int16_t port) {
+    EnsureGrants();
     return static_cast<std::uint8_t>(In8255(port) & 0xFF);
 }
 void PortWrite(std::int16_t port, std::uint8_t value) {
+    EnsureGrants();
     Out8255(port, value);
+}
+
+// A board is driven outside emulation mode when all of its ports are allowed; otherwise it runs
+// in emulation like every board in emulation mode.
+bool Driven(std::int16_t base, std::int16_t input, std::int16_t cntl) {
+    return !EmulationOn() && BoardPortsAllowed(base, input, cntl);
 }
 
 // The emulated output register that stands for an output port: the first board (in index order)
@@ -48,13 +96,14 @@ std::uint8_t EmulatedInputFor(const RelayData& d, std::int16_t input) {
     return 0;
 }
 
-void RelayBitChange(RelayData& d, std::int16_t base, int relay, bool on, std::uint8_t& byte) {
+void RelayBitChange(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl, int relay,
+                    bool on, std::uint8_t& byte) {
     if (base == 0) return;
     const std::uint8_t mask = GetANDOR(relay);
     const auto apply = [&](std::uint8_t v) {
         return static_cast<std::uint8_t>(on ? (v | mask) : (v & static_cast<std::uint8_t>(~mask)));
     };
-    if (EmulationOn()) {
+    if (!Driven(base, input, cntl)) {
         std::uint8_t& reg = EmulatedRegisterForOutput(d, base);
         reg = apply(reg);
         byte = reg;
@@ -78,10 +127,83 @@ PortAccessProbe portProbe = nullptr;
 
 } // namespace
 
+void RelayView::ShowNotice(Notice /*kind*/, const QString& text) {
+    MsgBox(text, vbOKOnly + vbExclamation, QString(), Owner());
+}
+
+bool BoardPortAllowed(std::int16_t port) {
+    return port == 0 || VorlixIO_PortInWindow(port) != 0;
+}
+
+bool BoardPortsAllowed(std::int16_t base, std::int16_t input, std::int16_t cntl) {
+    return BoardPortAllowed(base) && BoardPortAllowed(input) && BoardPortAllowed(cntl);
+}
+
+void BoardsGrantPorts() {
+    const GrantedPorts g = WantedGrants();
+    VorlixIO_RevokeAll();
+    for (int b = 0; b <= HighestBoardIndex; ++b) {
+        const auto& p = g.ports[static_cast<std::size_t>(b)];
+        if (g.driven[static_cast<std::size_t>(b)]) VorlixIO_GrantBoard(p[0], p[1], p[2]);
+    }
+    grantedPorts = g;
+}
+
+namespace {
+
+// A port value as the configuration shows it (hexadecimal) and as the hive stores it (decimal).
+QString HexAndDec(std::int16_t v) {
+    return QStringLiteral("H") + QString::number(static_cast<std::uint16_t>(v), 16).toUpper() +
+           QStringLiteral(" (Dec ") + QString::number(v) + QLatin1Char(')');
+}
+
+} // namespace
+
+void BoardRangeCheck(RelayData& d, int board, std::int16_t base, std::int16_t input, std::int16_t cntl) {
+    const struct {
+        const char* label;
+        std::int16_t value;
+    } ports[] = {{"On/Off Address", base}, {"Inputs Address", input}, {"Control Address", cntl}};
+    QStringList bad;
+    for (const auto& p : ports)
+        if (!BoardPortAllowed(p.value))
+            bad << QString::fromLatin1(p.label) + QLatin1Char(' ') + HexAndDec(p.value);
+    if (bad.isEmpty()) return;
+    const QString text =
+        QStringLiteral("Board ") + QString::number(board + 1) + QStringLiteral(" is not driven: ") +
+        bad.join(QStringLiteral(", ")) + (bad.size() > 1 ? QStringLiteral(" lie") : QStringLiteral(" lies")) +
+        QStringLiteral(" outside the range H%1-H%2 (Dec %3-%4)")
+            .arg(QString::number(VORLIXIO_FIRST_PORT, 16).toUpper(),
+                 QString::number(VORLIXIO_LAST_PORT, 16).toUpper())
+            .arg(VORLIXIO_FIRST_PORT)
+            .arg(VORLIXIO_LAST_PORT) +
+        QStringLiteral(" allowed for board ports. No port of this board is touched; its relays "
+                       "run in emulation until File, Configuration gives it addresses in that "
+                       "range.");
+    if (text == d.BoardRangeReported) return;
+    d.BoardRangeReported = text;
+    Journal(text);
+    d.View().ShowNotice(RelayView::Notice::BoardRange, text);
+}
+
+std::uint8_t EmulatedPortByte(const RelayData& d, std::int16_t port) {
+    if (port == 0) return 0;
+    for (int b = 0; b < BoardRecordCount; ++b) {
+        const BoardRecord& r = ConfigRecord.Boards[static_cast<std::size_t>(b)];
+        if (r.BaseAddress != port) continue;
+        return b <= HighestBoardIndex ? d.EmulatedOutputs[static_cast<std::size_t>(b)]
+                                      : d.EmulatedSpareOutput;
+    }
+    return EmulatedInputFor(d, port);
+}
+
 PortAccessState PortAccessLibraryState() {
     PortAccessState s;
     s.failed = VorlixIO_Failed() != 0;
-    if (s.failed) s.text = QString::fromLocal8Bit(VorlixIO_Failure());
+    if (s.failed) {
+        s.text = QString::fromLocal8Bit(VorlixIO_Failure());
+        s.reason = VorlixIO_FailureReason();
+    }
     return s;
 }
 
@@ -89,16 +211,41 @@ void setPortAccessProbe(PortAccessProbe probe) {
     portProbe = probe;
 }
 
+QString PortAccessMessage(const PortAccessState& s) {
+    QString lead;
+    switch (s.reason) {
+    case VORLIXIO_FAIL_NO_PORT_ACCESS:
+        lead = QStringLiteral(
+            "The relay board cannot be reached: this kernel offers no access to the I/O ports. "
+            "Relays are not switched and read back as off; Emulation Mode works without "
+            "boards.");
+        break;
+    case VORLIXIO_FAIL_OUT_OF_RANGE:
+        lead = QStringLiteral(
+            "A port outside the allowed range was refused: it was neither read nor written, and "
+            "reads back as off.");
+        break;
+    case VORLIXIO_FAIL_IO_ERROR:
+        lead = QStringLiteral("The relay board could not be reached: a read or write of its port failed.");
+        break;
+    default:
+        lead = QStringLiteral(
+            "The relay board could not be reached: the program has no permission to use the I/O "
+            "ports. Relays are not switched and read back as off until it may.");
+        break;
+    }
+    return lead + vbCrLf + vbCrLf + s.text;
+}
+
 void PortAccessCheck(RelayData& d) {
-    if (d.PortFailureReported) return;
+    // In emulation mode no port is used, so there is nothing to tell.
+    if (d.PortFailureReported || EmulationOn()) return;
     const PortAccessState s = portProbe ? portProbe() : PortAccessLibraryState();
     if (!s.failed) return;
-    // Set before the box: a tick nested in the modal box must not tell it a second time.
+    // Set before the message: a tick that runs while it is open must not tell it a second time.
     d.PortFailureReported = true;
-    MsgBox(QStringLiteral("The relay board could not be reached: relays are not switched and read back as "
-                          "off until the program may use the I/O ports.") +
-               vbCrLf + vbCrLf + s.text,
-           vbOKOnly + vbExclamation, QString(), d.View().Owner());
+    Journal(s.text);
+    d.View().ShowNotice(RelayView::Notice::PortAccess, PortAccessMessage(s));
 }
 
 void RelaysApplyWantedState(RelayData& d) {
@@ -186,8 +333,11 @@ std::uint8_t GetANDOR(int relay) {
 }
 
 void BoardPortsInit(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
-                    std::int16_t config, int /*board*/, int /*relay*/, std::uint8_t& byte) {
-    if (EmulationOn()) return;
+                    std::int16_t config, int board, int /*relay*/, std::uint8_t& byte) {
+    // Told at start and after a configuration change, in emulation mode too: the board would
+    // not be driven when emulation is switched off.
+    BoardRangeCheck(d, board, base, input, cntl);
+    if (!Driven(base, input, cntl)) return;
     if (cntl == 0 || config == 0) return;
     // The control word first: it makes the 8255's ports outputs before they are cleared.
     PortWrite(cntl, static_cast<std::uint8_t>(config & 0xFF));
@@ -197,21 +347,21 @@ void BoardPortsInit(RelayData& d, std::int16_t base, std::int16_t input, std::in
     PortAccessCheck(d);
 }
 
-void RelayBitSet(RelayData& d, std::int16_t base, std::int16_t /*input*/, std::int16_t /*cntl*/,
+void RelayBitSet(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
                  std::int16_t /*config*/, int /*board*/, int relay, std::uint8_t& byte) {
-    RelayBitChange(d, base, relay, true, byte);
+    RelayBitChange(d, base, input, cntl, relay, true, byte);
 }
 
-void RelayBitClear(RelayData& d, std::int16_t base, std::int16_t /*input*/, std::int16_t /*cntl*/,
+void RelayBitClear(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
                    std::int16_t /*config*/, int /*board*/, int relay, std::uint8_t& byte) {
-    RelayBitChange(d, base, relay, false, byte);
+    RelayBitChange(d, base, input, cntl, relay, false, byte);
 }
 
-void BoardReadOutputs(RelayData& d, std::int16_t base, std::int16_t /*input*/, std::int16_t /*cntl*/,
+void BoardReadOutputs(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
                       std::int16_t /*config*/, int /*board*/, int /*relay*/, std::uint8_t& byte) {
     if (base == 0) {
         byte = 0;
-    } else if (EmulationOn()) {
+    } else if (!Driven(base, input, cntl)) {
         byte = EmulatedRegisterForOutput(d, base);
     } else {
         byte = PortRead(base);
@@ -219,11 +369,11 @@ void BoardReadOutputs(RelayData& d, std::int16_t base, std::int16_t /*input*/, s
     }
 }
 
-void BoardReadInputs(RelayData& d, std::int16_t /*base*/, std::int16_t input, std::int16_t /*cntl*/,
+void BoardReadInputs(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
                      std::int16_t /*config*/, int /*board*/, int /*relay*/, std::uint8_t& byte) {
     if (input == 0) {
         byte = 0;
-    } else if (EmulationOn()) {
+    } else if (!Driven(base, input, cntl)) {
         byte = EmulatedInputFor(d, input);
     } else {
         byte = PortRead(input);
@@ -266,7 +416,9 @@ void BoardsZeroOutputsOnExit(RelayData& d) {
     bool wrote = false;
     for (int b = 0; b <= HighestBoardIndex; ++b) {
         const BoardRecord* rec = BoardAt(b);
-        if (!rec || rec->ResetOnExit == 0 || EmulationOn() || rec->BaseAddress == 0) continue;
+        if (!rec || rec->ResetOnExit == 0 || rec->BaseAddress == 0 ||
+            !Driven(rec->BaseAddress, rec->InputAddress, rec->CntlAddress))
+            continue;
         PortWrite(rec->BaseAddress, 0);
         wrote = true;
     }

@@ -44,19 +44,38 @@ void BoardsZeroOutputsOnExit(RelayData& d);
 
 int MsgStateEvalError();
 
-// What the port library says about its hardware access: failed, and its text (which port, why,
-// how to grant access).
+// Board ports the program drives: a port value 0 means "none"; any other must lie in the port
+// library's window (H200-H403). A board with a port outside it is not driven: its relays run in
+// emulation, and no port of it is touched.
+bool BoardPortAllowed(std::int16_t port);
+bool BoardPortsAllowed(std::int16_t base, std::int16_t input, std::int16_t cntl);
+// Grants the port library the ports of the boards this build drives (boards with all ports in
+// the window), as the configuration record holds them now.
+void BoardsGrantPorts();
+// Tells the user once, through the view, when a board's ports lie outside the allowed range,
+// naming each value and the range; the journal gets the same line.
+void BoardRangeCheck(RelayData& d, int board, std::int16_t base, std::int16_t input, std::int16_t cntl);
+// The byte the emulation holds for a port: a board's output register, or its inputs (the
+// outputs read back); 0 for any other port.
+std::uint8_t EmulatedPortByte(const RelayData& d, std::int16_t port);
+
+// What the port library says about its hardware access: failed, why (VORLIXIO_FAIL_*), and its
+// text (which port, why, what to do).
 struct PortAccessState {
     bool failed = false;
     QString text;
+    int reason = 0;
 };
 using PortAccessProbe = PortAccessState (*)();
 // The library's own answer (VorlixIO_Failed / VorlixIO_Failure).
 PortAccessState PortAccessLibraryState();
 // For tests: answer with this probe instead of the library (nullptr goes back to the library).
 void setPortAccessProbe(PortAccessProbe probe);
-// After port accesses: when the library could not reach a port, tells the user once per run
-// (RelayData::PortFailureReported) and carries on.
+// The message that tells the user why the boards cannot be reached.
+QString PortAccessMessage(const PortAccessState& s);
+// After port accesses outside emulation mode: when the library could not reach a port, tells
+// the user once per run (RelayData::PortFailureReported) through the view, which shows it only
+// while the relays keep running, and writes the reason to the journal.
 void PortAccessCheck(RelayData& d);
 
 } // namespace vx

@@ -377,6 +377,32 @@ void frmRelay::SetTotalTimeCaption(int slot, const QString& text) {
 }
 void frmRelay::SetTimerEnabled(bool on) {
     tmrCheckTime->setEnabled(on);
+    if (on && !PendingNotices.empty()) PostPendingNotices();
+}
+void frmRelay::ShowNotice(Notice kind, const QString& text) {
+    PendingNotices.emplace_back(kind, text);
+    if (tmrCheckTime->Enabled()) PostPendingNotices();
+}
+void frmRelay::PostPendingNotices() {
+    if (NoticePosted) return;
+    NoticePosted = true;
+    QMetaObject::invokeMethod(
+        this, [this] { ShowPendingNotices(); }, Qt::QueuedConnection);
+}
+void frmRelay::ShowPendingNotices() {
+    NoticePosted = false;
+    // Inside the tick or a command the timer is stopped: the next SetTimerState posts again.
+    if (NoticeShowing || !IsLoaded()) return;
+    const QPointer<frmRelay> self(this);
+    while (self && !PendingNotices.empty() && tmrCheckTime->Enabled()) {
+        const auto [kind, text] = PendingNotices.front();
+        PendingNotices.erase(PendingNotices.begin());
+        // What the ports could not do is no news once the program runs without them.
+        if (kind == Notice::PortAccess && ConfigRecord.RunNoBoards) continue;
+        NoticeShowing = true;
+        MsgBox(text, vbOKOnly + vbExclamation, QString(), this);
+        if (self) NoticeShowing = false;
+    }
 }
 bool frmRelay::TimerEnabled() const {
     return tmrCheckTime->Enabled();

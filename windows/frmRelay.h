@@ -312,6 +312,9 @@ public:
     void SetTimerEnabled(bool on) override;
     bool TimerEnabled() const override;
     QWidget* Owner() const override;
+    // Kept until the timer runs and shown then, from the event loop: the relays go on switching
+    // while the box is open, and a start with nobody at the screen is not held by it.
+    void ShowNotice(Notice kind, const QString& text) override;
 
     // The STOP colour of the total-time label (a fixed entry of the string table, not a setting).
     static std::int32_t HardStopColor();
@@ -327,6 +330,12 @@ public:
     void Form_Unload(bool& cancel) override;
 
 private:
+    void PostPendingNotices();
+    void ShowPendingNotices();
+    std::vector<std::pair<Notice, QString>> PendingNotices;
+    bool NoticePosted = false;
+    bool NoticeShowing = false;
+
     void BuildRelayGroups();
     void BuildMenus();
     // Binds the grid boxes' and per-relay controls' events to their handlers.

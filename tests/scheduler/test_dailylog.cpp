@@ -4,6 +4,7 @@
 #include "app/modRegAPI.h"
 #include "platform/clock.h"
 #include "portio/simbus.h"
+#include "tests/support/portguard.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
@@ -223,36 +224,78 @@ TEST_F(DailyLogTest, ActionLinesStopTheTimerAndAppendInTheWindowsCodePage) {
 
 // --- port listing -------------------------------------------------------------------------
 
-TEST_F(DailyLogTest, PortListingReadsH200ToH3FFEvenInEmulationAndWithLoggingOff) {
-    ConfigRecord.RunNoBoards = true;
+// Board 0 holds 83 hex in its output register (on the bus, or in the emulation), its inputs
+// read 02, and a serial port's receive register at 3F8 holds a byte that a read would take.
+struct ListingCase {
+    const char* name;
+    bool emulation;
+    const char* heading;
+    const char* busAccesses;
+    const char* inputLine;
+};
+
+class PortListingTest : public DailyLogTest, public ::testing::WithParamInterface<ListingCase> {};
+
+TEST_P(PortListingTest, ListsH200ToH3FFReadingOnlyTheBoardsOwnPortsAndSaysFromWhere) {
+    const auto& c = GetParam();
+    ConfigRecord.RunNoBoards = c.emulation;
     ConfigRecord.LoggingOnOff = false;
-    bus.poke(0x378, 0x83);
-    bus.setInput(0x200, 0xFF);
+    d.EmulatedOutputs[0] = 0x83;
+    bus.poke(0x300, 0x83);
+    bus.setInput(0x301, 0x02);
+    bus.setInput(0x3F8, 0xFF);
     LogListAddressesH200H3FF(d);
 
-    ASSERT_EQ(bus.accessCount(), 512u);
-    for (std::size_t i = 0; i < 512; ++i) {
-        EXPECT_EQ(bus.log()[i].kind, vorlixio::PortAccess::In);
-        EXPECT_EQ(bus.log()[i].port, 0x200 + i);
-    }
-
+    EXPECT_EQ(vorlixio::toString(bus.log()), c.busAccesses);
     const QStringList lines = linesOf(Today28);
-    ASSERT_EQ(lines.size(), 516);
-    EXPECT_EQ(lines[0], QStringLiteral("-------Begin H200-H279----------------------------"));
-    EXPECT_EQ(lines[1], QStringLiteral("Decimal: 512 Hex: 200 :1 2 3 4 5 6 7 8"));
-    EXPECT_EQ(lines[128], QStringLiteral("Decimal: 639 Hex: 27F :- - - - - - - -"));
-    EXPECT_EQ(lines[129], QStringLiteral("-------End   H200-H279----------------------------"));
-    EXPECT_EQ(lines[130], QStringLiteral("-------Begin H280-H3FF----------------------------"));
-    EXPECT_EQ(lines[131], QStringLiteral("Decimal: 640 Hex: 280 :- - - - - - - -"));
-    EXPECT_EQ(lines[131 + 0x378 - 0x280], QStringLiteral("Decimal: 888 Hex: 378 :1 2 - - - - - 8"));
-    EXPECT_EQ(lines[514], QStringLiteral("Decimal: 1023 Hex: 3FF :- - - - - - - -"));
-    EXPECT_EQ(lines[515], QStringLiteral("-------End   H280-H3FF----------------------------"));
+    ASSERT_EQ(lines.size(), 517);
+    EXPECT_EQ(lines[0], QString::fromLatin1(c.heading));
+    const QStringList block = lines.mid(1);
+    EXPECT_EQ(block[0], QStringLiteral("-------Begin H200-H279----------------------------"));
+    EXPECT_EQ(block[1], QStringLiteral("Decimal: 512 Hex: 200 :- - - - - - - -"));
+    EXPECT_EQ(block[128], QStringLiteral("Decimal: 639 Hex: 27F :- - - - - - - -"));
+    EXPECT_EQ(block[129], QStringLiteral("-------End   H200-H279----------------------------"));
+    EXPECT_EQ(block[130], QStringLiteral("-------Begin H280-H3FF----------------------------"));
+    EXPECT_EQ(block[131], QStringLiteral("Decimal: 640 Hex: 280 :- - - - - - - -"));
+    EXPECT_EQ(block[131 + 0x300 - 0x280], QStringLiteral("Decimal: 768 Hex: 300 :1 2 - - - - - 8"));
+    EXPECT_EQ(block[131 + 0x301 - 0x280], QString::fromLatin1(c.inputLine));
+    EXPECT_EQ(block[131 + 0x3F8 - 0x280], QStringLiteral("Decimal: 1016 Hex: 3F8 :- - - - - - - -"));
+    EXPECT_EQ(block[514], QStringLiteral("Decimal: 1023 Hex: 3FF :- - - - - - - -"));
+    EXPECT_EQ(block[515], QStringLiteral("-------End   H280-H3FF----------------------------"));
     EXPECT_EQ(view.calls, (std::vector<bool>{false, true}));
     EXPECT_EQ(boxes.count(), 0u);
 
     // A second listing is appended after the first.
     LogListAddressesH200H3FF(d);
-    EXPECT_EQ(linesOf(Today28).size(), 1032);
+    EXPECT_EQ(linesOf(Today28).size(), 1034);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, PortListingTest,
+    ::testing::Values(
+        ListingCase{"EmulationReadsNoPort", true,
+                    "-------Emulation Mode: listed from the simulated bus, no I/O port was read", "",
+                    "Decimal: 769 Hex: 301 :1 2 - - - - - 8"},
+        ListingCase{
+            "BoardsReadTheirOwnPortsOnly", false,
+            "-------Read from the I/O ports: the boards' own ports H300 H301; the others are not read and "
+            "show as off",
+            "in 300=83, in 301=02", "Decimal: 769 Hex: 301 :- 2 - - - - - -"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DailyLogTest, PortListingWithoutPortAccessComesFromTheSimulatedBus) {
+    bus.uninstall();
+    test::FakePortSystem kernel(EPERM, EACCES);
+    ConfigRecord.RunNoBoards = false;
+    d.EmulatedOutputs[0] = 0x01;
+    LogListAddressesH200H3FF(d);
+    EXPECT_TRUE(kernel.accesses().empty());
+    const QStringList lines = linesOf(Today28);
+    ASSERT_EQ(lines.size(), 517);
+    EXPECT_EQ(lines[0],
+              QStringLiteral("-------No access to the I/O ports: listed from the simulated bus, no I/O port "
+                             "was read"));
+    EXPECT_EQ(lines[1 + 131 + 0x300 - 0x280], QStringLiteral("Decimal: 768 Hex: 300 :1 - - - - - - -"));
 }
 
 } // namespace

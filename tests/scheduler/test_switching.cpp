@@ -2,6 +2,7 @@
 #include "scheduler/switching.h"
 
 #include "portio/simbus.h"
+#include "portio/vorlixio.h"
 #include "tests/support/testenv.h"
 
 #include <chrono>
@@ -464,6 +465,105 @@ TEST_F(SwitchingTest, NoFailureCheckInEmulationOrWithoutAccess) {
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_FALSE(d.PortFailureReported);
 }
+
+// --- boards outside the allowed range ---------------------------------------------------------
+
+struct RangeCase {
+    const char* name;
+    std::int16_t base, input, cntl;
+    bool driven;
+    const char* says; // part of the message when the board is not driven
+};
+
+class BoardRangeTest : public SwitchingTest, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(BoardRangeTest, ABoardOutsideTheRangeIsToldOnceTouchesNoPortAndRunsInEmulation) {
+    const auto& c = GetParam();
+    auto& b0 = ConfigRecord.Boards[0];
+    b0.BaseAddress = c.base;
+    b0.InputAddress = c.input;
+    b0.CntlAddress = c.cntl;
+    b0.PortConfigValue = 0xFE;
+    BoardsConfigureAll(d);
+    BoardsConfigureAll(d);
+    RelayOn(d, 0, 3);
+    std::uint8_t out = 0, in = 0;
+    BoardReadOutputs(d, c.base, c.input, c.cntl, 0xFE, 0, 0, out);
+    BoardReadInputs(d, c.base, c.input, c.cntl, 0xFE, 0, 0, in);
+    ConfigRecord.Boards[0].ResetOnExit = 1;
+    BoardsZeroOutputsOnExit(d);
+
+    EXPECT_EQ(out, 0x08);
+    for (const auto& a : bus.log())
+        EXPECT_TRUE(a.port >= 0x200 && a.port <= 0x403) << vorlixio::toString(a);
+    if (c.driven) {
+        EXPECT_FALSE(bus.log().empty());
+        EXPECT_EQ(boxes.count(), 0u);
+        return;
+    }
+    EXPECT_TRUE(bus.log().empty()) << log();
+    EXPECT_EQ(d.EmulatedOutputs[0], 0x08);
+    EXPECT_EQ(in, c.input ? 0x08 : 0);
+    ASSERT_EQ(boxes.count(), 1u);
+    const QString text = boxes.last().prompt;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Board 1 is not driven: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromLatin1(c.says))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("outside the range H200-H403 (Dec 512-1027)")))
+        << text.toStdString();
+    EXPECT_EQ(boxes.last().flags, vbOKOnly + vbExclamation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, BoardRangeTest,
+    ::testing::Values(
+        RangeCase{
+            "KeyboardControllerAndCmosClock", 0x70, 0x71, 0x64, false,
+            "On/Off Address H70 (Dec 112), Inputs Address H71 (Dec 113), Control Address H64 (Dec 100) lie"},
+        RangeCase{"OutputBelowTheRange", 0x1FF, 0, 0, false, "On/Off Address H1FF (Dec 511) lies"},
+        RangeCase{"InputBeyondTheBoardWidth", 0x400, 0x404, 0, false, "Inputs Address H404 (Dec 1028) lies"},
+        RangeCase{"NegativeControlPort", 0x300, 0x301, -1, false, "Control Address HFFFF (Dec -1) lies"},
+        RangeCase{"BoardAt400", 0x400, 0x401, 0x403, true, nullptr},
+        RangeCase{"BoardAt300", 0x300, 0x301, 0x303, true, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SwitchingTest, ARangeMessageIsToldAgainOnlyForOtherValues) {
+    ConfigRecord.Boards[0].CntlAddress = 0x64;
+    BoardsConfigureAll(d);
+    BoardsConfigureAll(d);
+    EXPECT_EQ(boxes.count(), 1u);
+    ConfigRecord.Boards[0].CntlAddress = 0x65;
+    BoardsConfigureAll(d);
+    EXPECT_EQ(boxes.count(), 2u);
+}
+
+struct ReasonCase {
+    const char* name;
+    int reason;
+    const char* lead;
+};
+
+class PortAccessReasonTest : public SwitchingTest, public ::testing::WithParamInterface<ReasonCase> {};
+
+TEST_P(PortAccessReasonTest, TheMessageTellsTheRealReason) {
+    const auto& c = GetParam();
+    const QString message = PortAccessMessage({true, QStringLiteral("details"), c.reason});
+    EXPECT_TRUE(message.startsWith(QString::fromLatin1(c.lead))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("\r\n\r\ndetails")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, PortAccessReasonTest,
+    ::testing::Values(
+        ReasonCase{
+            "NoPermission", VORLIXIO_FAIL_NO_PERMISSION,
+            "The relay board could not be reached: the program has no permission to use the I/O ports."},
+        ReasonCase{"NoPortAccessInThisKernel", VORLIXIO_FAIL_NO_PORT_ACCESS,
+                   "The relay board cannot be reached: this kernel offers no access to the I/O ports."},
+        ReasonCase{"ReadOrWriteFailed", VORLIXIO_FAIL_IO_ERROR,
+                   "The relay board could not be reached: a read or write of its port failed."},
+        ReasonCase{"PortOutsideTheAllowedRange", VORLIXIO_FAIL_OUT_OF_RANGE,
+                   "A port outside the allowed range was refused"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- state texts --------------------------------------------------------------------------
 

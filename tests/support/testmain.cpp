@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "tests/support/portguard.h"
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QTemporaryDir scratch;
@@ -19,5 +21,6 @@ int main(int argc, char** argv) {
     qputenv("VORLIX_HOME", (root + QStringLiteral("/prefix")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    vx::test::InstallPortGuard();
     return RUN_ALL_TESTS();
 }

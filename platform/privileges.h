@@ -1,0 +1,57 @@
+// Privileges at start. A program that holds root or CAP_SYS_RAWIO for the boards needs that
+// privilege for one thing only: taking the port access, which then stays with the process.
+// So the start takes it first and drops everything else before any file of the prefix is read:
+// the capability sets always, and a root run becomes an ordinary user again - the caller
+// behind a set-user-id program, or for a run as root (sudo) the owner of the prefix, so that
+// the files it writes stay the user's.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <sys/types.h>
+
+namespace vx::privileges {
+
+// What the process holds when it starts.
+struct Facts {
+    uid_t ruid = 0, euid = 0;
+    gid_t rgid = 0, egid = 0;
+    bool rawio = false;         // CAP_SYS_RAWIO in the effective or permitted set
+    bool anyCapability = false; // any capability in the effective, permitted or inheritable set
+    // Owner of the prefix folder, or of its nearest existing parent when it does not exist yet.
+    std::optional<uid_t> prefixUid;
+    std::optional<gid_t> prefixGid;
+};
+
+// What to do about it.
+struct Plan {
+    bool openPorts = false;        // take the port access while the privilege is held
+    bool dropCapabilities = false; // empty every capability set afterwards
+    std::optional<uid_t> uid;      // then become this user (real, effective and saved ids)
+    std::optional<gid_t> gid;
+    bool operator==(const Plan&) const = default;
+};
+
+Plan Decide(const Facts& f);
+
+// The steps, replaceable for tests.
+class Ops {
+public:
+    virtual ~Ops() = default;
+    virtual Facts Gather();
+    // The port library's VORLIXIO_* status.
+    virtual int OpenPorts();
+    // Supplementary groups, gid, then uid; false when any step failed.
+    virtual bool BecomeUser(uid_t uid, gid_t gid);
+    virtual bool DropCapabilities();
+    virtual void Journal(const QString& line);
+};
+
+// Runs the plan for the facts Ops gathers, in the order: ports, user, capabilities; then checks
+// that no privilege is left. False when a privilege could not be dropped: the program must not
+// go on then.
+bool TakePortsAndDropPrivileges(Ops& ops);
+bool TakePortsAndDropPrivileges();
+
+} // namespace vx::privileges

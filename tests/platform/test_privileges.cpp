@@ -1,0 +1,215 @@
+#include "platform/privileges.h"
+#include "portio/vorlixio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace vx::privileges {
+namespace {
+
+// --- the decision ---------------------------------------------------------------------------
+
+struct PlanCase {
+    const char* name;
+    Facts facts;
+    Plan plan;
+};
+
+Facts F(uid_t ruid, uid_t euid, bool rawio, bool anyCap, std::optional<uid_t> prefixUid) {
+    Facts f;
+    f.ruid = ruid;
+    f.euid = euid;
+    f.rgid = ruid == 0 ? 0 : ruid + 100;
+    f.egid = euid == 0 ? 0 : euid + 100;
+    f.rawio = rawio;
+    f.anyCapability = anyCap;
+    f.prefixUid = prefixUid;
+    if (prefixUid) f.prefixGid = *prefixUid + 100;
+    return f;
+}
+
+Plan P(bool ports, bool caps, std::optional<uid_t> uid = std::nullopt) {
+    Plan p;
+    p.openPorts = ports;
+    p.dropCapabilities = caps;
+    p.uid = uid;
+    if (uid) p.gid = *uid + 100;
+    return p;
+}
+
+class DecideTest : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(DecideTest, TakesThePortsOnlyWithAPrivilegeAndKeepsNothingElse) {
+    EXPECT_EQ(Decide(GetParam().facts), GetParam().plan);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, DecideTest,
+    ::testing::Values(PlanCase{"OrdinaryUser", F(1000, 1000, false, false, 1000), P(false, false)},
+                      PlanCase{"FileCapabilityRawio", F(1000, 1000, true, true, 1000), P(true, true)},
+                      PlanCase{"OtherCapabilityOnly", F(1000, 1000, false, true, 1000), P(false, true)},
+                      PlanCase{"SudoIntoTheUsersPrefix", F(0, 0, true, true, 1000), P(true, true, 1000)},
+                      PlanCase{"RootWithItsOwnPrefix", F(0, 0, true, true, 0), P(true, true)},
+                      PlanCase{"RootWithoutAPrefixOwner", F(0, 0, true, true, std::nullopt), P(true, true)},
+                      // A set-user-id program goes back to its caller, never to the owner of a prefix the
+                      // caller may point anywhere.
+                      PlanCase{"SetUidRootNamingAnotherUsersPrefix", F(1000, 0, true, true, 2000),
+                               P(true, true, 1000)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- the steps ------------------------------------------------------------------------------
+
+class FakeOps : public Ops {
+public:
+    explicit FakeOps(Facts start) : now(start) {}
+    Facts Gather() override { return now; }
+    int OpenPorts() override {
+        steps.push_back("ports");
+        portsWhilePrivileged = now.euid == 0 || now.rawio;
+        return portStatus;
+    }
+    bool BecomeUser(uid_t uid, gid_t gid) override {
+        steps.push_back("user " + std::to_string(uid) + ":" + std::to_string(gid));
+        if (!userWorks) return false;
+        now.ruid = now.euid = uid;
+        now.rgid = now.egid = gid;
+        // Leaving uid 0 for good clears the capabilities.
+        now.rawio = now.anyCapability = false;
+        return true;
+    }
+    bool DropCapabilities() override {
+        steps.push_back("caps");
+        if (!capsWork) return false;
+        now.rawio = now.anyCapability = false;
+        return true;
+    }
+    void Journal(const QString& line) override { journal.push_back(line.toStdString()); }
+
+    Facts now;
+    int portStatus = VORLIXIO_GRANTED;
+    bool userWorks = true, capsWork = true, portsWhilePrivileged = false;
+    std::vector<std::string> steps, journal;
+};
+
+TEST(PrivilegeSteps, SudoTakesThePortsThenBecomesThePrefixOwnerThenDropsCapabilities) {
+    FakeOps ops(F(0, 0, true, true, 1000));
+    EXPECT_TRUE(TakePortsAndDropPrivileges(ops));
+    EXPECT_EQ(ops.steps, (std::vector<std::string>{"ports", "user 1000:1100", "caps"}));
+    EXPECT_TRUE(ops.portsWhilePrivileged);
+    EXPECT_EQ(ops.now.euid, 1000u);
+    ASSERT_FALSE(ops.journal.empty());
+    EXPECT_EQ(ops.journal[0], "port access taken for H200-H403 before dropping privileges");
+}
+
+TEST(PrivilegeSteps, FileCapabilityKeepsTheUserAndDropsTheCapability) {
+    FakeOps ops(F(1000, 1000, true, true, 1000));
+    ops.portStatus = VORLIXIO_NO_PORT_ACCESS;
+    EXPECT_TRUE(TakePortsAndDropPrivileges(ops));
+    EXPECT_EQ(ops.steps, (std::vector<std::string>{"ports", "caps"}));
+    EXPECT_FALSE(ops.now.rawio);
+    EXPECT_EQ(ops.journal[0], "port access could not be taken at start (this kernel offers no port access)");
+}
+
+TEST(PrivilegeSteps, AnOrdinaryUserDoesNothing) {
+    FakeOps ops(F(1000, 1000, false, false, 1000));
+    EXPECT_TRUE(TakePortsAndDropPrivileges(ops));
+    EXPECT_TRUE(ops.steps.empty());
+    EXPECT_TRUE(ops.journal.empty());
+}
+
+TEST(PrivilegeSteps, APrivilegeThatCannotBeDroppedStopsTheStart) {
+    FakeOps user(F(0, 0, true, true, 1000));
+    user.userWorks = false;
+    EXPECT_FALSE(TakePortsAndDropPrivileges(user));
+
+    FakeOps caps(F(1000, 1000, true, true, 1000));
+    caps.capsWork = false;
+    EXPECT_FALSE(TakePortsAndDropPrivileges(caps));
+    EXPECT_EQ(caps.journal.back(),
+              "privileges are still held after dropping them; the program does not start");
+}
+
+TEST(PrivilegeSteps, GatherReadsTheProcessAndThePrefixOwner) {
+    const Facts f = Ops().Gather();
+    EXPECT_EQ(f.ruid, ::getuid());
+    EXPECT_EQ(f.euid, ::geteuid());
+    // The test prefix was made by this process.
+    EXPECT_EQ(f.prefixUid, std::optional<uid_t>(::geteuid()));
+}
+
+// --- the real thing, in a process of its own --------------------------------------------------
+
+constexpr uid_t Nobody = 65534;
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+ToolRun RunTool(const QString& program, const QStringList& args, const QString& prefix) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VORLIX_HOME"), prefix);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    ToolRun r;
+    if (!p.waitForFinished(20000)) return r;
+    r.exitCode = p.exitCode();
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+TEST(PrivilegeDrop, RootBecomesThePrefixOwnerWithNoCapabilityLeft) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    QTemporaryDir dir;
+    const QString prefix = dir.path() + QStringLiteral("/prefix");
+    ASSERT_TRUE(QDir().mkpath(prefix));
+    ASSERT_EQ(::chown(QFile::encodeName(prefix).constData(), Nobody, Nobody), 0);
+    const ToolRun r = RunTool(QStringLiteral(VX_PRIVTOOL), {}, prefix);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // Ports taken (on the tool's made-up kernel), then user nobody with nothing left.
+    EXPECT_EQ(r.out, QStringLiteral("1 65534 65534 65534 65534 0 0 1")) << r.err.toStdString();
+    EXPECT_TRUE(
+        r.err.contains(QStringLiteral("vorlix: port access taken for H200-H403 before dropping privileges")))
+        << r.err.toStdString();
+}
+
+TEST(PrivilegeDrop, AFileCapabilityIsDroppedAfterThePortsAreTaken) {
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setcap")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "needs root, setcap and setpriv";
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther);
+    const QString tool = dir.path() + QStringLiteral("/privtool");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VX_PRIVTOOL), tool));
+    QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther);
+    if (QProcess::execute(QStringLiteral("setcap"), {QStringLiteral("cap_sys_rawio+ep"), tool}) != 0)
+        GTEST_SKIP() << "this file system keeps no file capabilities";
+    const QString prefix = dir.path() + QStringLiteral("/prefix");
+    ASSERT_TRUE(QDir().mkpath(prefix));
+    ASSERT_EQ(::chown(QFile::encodeName(prefix).constData(), Nobody, Nobody), 0);
+    const ToolRun r = RunTool(QStringLiteral("setpriv"),
+                              {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                               QStringLiteral("--clear-groups"), QStringLiteral("--inh-caps=-all"), tool},
+                              prefix);
+    // The tool prints whenever it runs: no output means it could not be started as that user here
+    // (a capability outside the bounding set, a build folder that user cannot read).
+    if (r.out.isEmpty()) GTEST_SKIP() << "the tool cannot run as user nobody here: " << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("1 65534 65534 65534 65534 0 0 1")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("port access taken"))) << r.err.toStdString();
+}
+
+} // namespace
+} // namespace vx::privileges
