@@ -1,5 +1,6 @@
 #include "testenv.h"
 
+#include "platform/system.h"
 #include "platform/winpath.h"
 
 #include <QDir>
@@ -15,6 +16,14 @@ ScratchPrefix::ScratchPrefix() : previous_(qgetenv("VORLIX_HOME")) {
 
 ScratchPrefix::~ScratchPrefix() {
     qputenv("VORLIX_HOME", previous_);
+}
+
+ProgramFileAt::ProgramFileAt(const QString& windowsPath) {
+    sys::setModuleFileNameOverride(windowsPath);
+}
+
+ProgramFileAt::~ProgramFileAt() {
+    sys::setModuleFileNameOverride(QString());
 }
 
 QString ScratchPrefix::driveC(const QString& rel) const {

@@ -26,6 +26,15 @@ private:
     QByteArray previous_;
 };
 
+// Pretends, while it lives, that the program file is this Windows-form path.
+class ProgramFileAt {
+public:
+    explicit ProgramFileAt(const QString& windowsPath);
+    ~ProgramFileAt();
+    ProgramFileAt(const ProgramFileAt&) = delete;
+    ProgramFileAt& operator=(const ProgramFileAt&) = delete;
+};
+
 // The usual fixture: a fresh prefix and a scripted message box host.
 class PrefixTest : public ::testing::Test {
 protected:
