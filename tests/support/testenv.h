@@ -26,6 +26,9 @@ private:
     QByteArray previous_;
 };
 
+// The document name a PDF printout carries (its Title, as pdfinfo reads it); "" when none.
+QString PdfTitle(const QString& pdfHostPath);
+
 // Pretends, while it lives, that the program file is this Windows-form path.
 class ProgramFileAt {
 public:

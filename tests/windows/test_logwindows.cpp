@@ -573,6 +573,9 @@ TEST_F(LogViewerTest, PrintLogPrintsTheSelectionOrTheWholeText) {
     QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("08:00:00 <1 - - - - - - ->R><I")));
     EXPECT_TRUE(text.contains(QStringLiteral("Save c:\\Caf\u00e9")));
+    // The print queue shows the job by the window's caption, the log file's path.
+    EXPECT_EQ(test::PdfTitle(pdf).toStdString(), v->windowTitle().toStdString());
+    EXPECT_TRUE(v->windowTitle().endsWith(QLatin1String(".log"), Qt::CaseInsensitive));
     QFile::remove(pdf);
 
     const int at = static_cast<int>(v->rtbViewLogs->toPlainText().indexOf(QStringLiteral("08:01:00")));
@@ -594,6 +597,7 @@ TEST_F(LogViewerTest, PrintWindowAndPrintScreenGoToThePrinterAndABitmap) {
     PdfPrinterHost printer(tempDir() + QStringLiteral("/print.pdf"), 12000);
     v->mnuFilePrintForm->Click();
     ASSERT_EQ(printer.jobs().size(), 1u);
+    EXPECT_EQ(printer.jobs()[0].docName, v->windowTitle());
     EXPECT_EQ(printer.jobs()[0].pictureSize, v->grab().size());
     EXPECT_TRUE(
         QFileInfo::exists(winpath::toHost(PrintBitmapFileName(QStringLiteral("frmLogFileViewer"), false))));
