@@ -1,7 +1,5 @@
 #include "printing.h"
 
-#include "msgbox.h"
-
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
