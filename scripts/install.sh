@@ -16,7 +16,7 @@ case "$prefix" in /*) ;; *) echo "install.sh: the prefix must be a full path" >&
 
 bash scripts/deps.sh
 cmake --preset release -DVORLIX_BUILD_TESTS=OFF -DVORLIX_BUILD_BENCH=OFF >/dev/null
-cmake --build --preset release --target vorlix vorlix_icons
+cmake --build --preset release --target vorlix
 
 # Root's rights only where the prefix asks for them.
 as_owner=()
