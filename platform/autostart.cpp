@@ -54,8 +54,8 @@ QString plainValue(const QString& s) {
 }
 
 // Characters that some Desktop Entry reader takes otherwise than the others, even inside
-// quotes: the specification's backslash escapes ("\\", "\"", "\`", "\$") are undone twice by
-// gio and once by dex, and "%%" is a literal "%" to gio but two of them to dex. A text holding
+// quotes: the backslash escapes of the Desktop Entry rules ("\\", "\"", "\`", "\$") are undone
+// twice by gio and once by dex, and "%%" is a literal "%" to gio but two of them to dex. A text holding
 // one of them, or a control character, cannot be put into an Exec line that all of them run alike.
 QString unsafeCharacter(const QString& s, const QString& alsoRefused) {
     static const QString refused = QStringLiteral("\"`$\\%");
