@@ -76,7 +76,7 @@ void clsPrintScreenOrForm::mPrintForm(Form& infrm) {
     letPendingInputRun();
     const double pw = printerHost().available() ? printerHost().pageWidthTwips() : 0;
     const PrintSize size = FormPrintSize(infrm.Width(), infrm.Height(), pw);
-    printAndKeep(picture, QStringLiteral("window"), false, infrm.Name(), size.width, size.height);
+    printAndKeep(picture, QStringLiteral("window"), false, infrm, size.width, size.height);
 }
 
 void clsPrintScreenOrForm::mPrintScreen(Form& infrm) {
@@ -87,11 +87,11 @@ void clsPrintScreenOrForm::mPrintScreen(Form& infrm) {
     letPendingInputRun();
     const double pw = printerHost().available() ? printerHost().pageWidthTwips() : 0;
     const PrintSize size = ScreenPrintSize(sys::ScreenWidthTwips(), sys::ScreenHeightTwips(), pw);
-    printAndKeep(picture, QStringLiteral("screen"), true, infrm.Name(), size.width, size.height);
+    printAndKeep(picture, QStringLiteral("screen"), true, infrm, size.width, size.height);
 }
 
 void clsPrintScreenOrForm::printAndKeep(const QPixmap& picture, const QString& what, bool screen,
-                                        const QString& formName, double width, double height) {
+                                        const Form& infrm, double width, double height) {
     if (picture.isNull()) {
         MsgBox(QStringLiteral("No picture of the ") + what +
                    QStringLiteral(" could be taken, so nothing was printed."),
@@ -107,17 +107,19 @@ void clsPrintScreenOrForm::printAndKeep(const QPixmap& picture, const QString& w
                         QStringLiteral(" was not printed.");
     } else {
         QString error;
-        if (!printer.printPicture(picture, width, height, &error))
+        if (!printer.printPicture(picture, width, height, infrm.windowTitle(), &error))
             problems << QStringLiteral("The ") + what + QStringLiteral(" could not be printed on ") +
                             printer.printerName() + QStringLiteral(": ") + error;
     }
-    const QString file = PrintBitmapFileName(formName, screen);
+    const QString file = PrintBitmapFileName(infrm.Name(), screen);
+    // Drive C means nothing on this system by itself: the box names the host file too.
+    const QString both = file + QStringLiteral(" (") + winpath::toHost(file) + QLatin1Char(')');
     QString error;
     if (!saveBitmap(picture, file, &error))
-        problems << QStringLiteral("The picture could not be saved as ") + file + QStringLiteral(": ") +
+        problems << QStringLiteral("The picture could not be saved as ") + both + QStringLiteral(": ") +
                         error;
     else if (!problems.isEmpty())
-        problems << QStringLiteral("The picture was saved as ") + file + QStringLiteral(".");
+        problems << QStringLiteral("The picture was saved as ") + both + QStringLiteral(".");
     if (!problems.isEmpty()) MsgBox(problems.join(vbCrLf), vbExclamation + vbOKOnly, AppTitle());
 }
 

@@ -32,11 +32,12 @@ class clsPrintScreenOrForm {
 public:
     // Prints the window (its outer size decides the printed size).
     void mPrintForm(Form& infrm);
-    // Prints the whole screen; the window only names the bitmap file.
+    // Prints the whole screen; the window only names the bitmap file and the print job.
     void mPrintScreen(Form& infrm);
 
 private:
-    void printAndKeep(const QPixmap& picture, const QString& what, bool screen, const QString& formName,
+    // The job is named in the print queue by the window's caption.
+    void printAndKeep(const QPixmap& picture, const QString& what, bool screen, const Form& infrm,
                       double width, double height);
 };
 

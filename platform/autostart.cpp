@@ -53,13 +53,46 @@ QString plainValue(const QString& s) {
     return out;
 }
 
-// The program gets the prefix from its first argument and is started by its second, so no
-// part of either is ever read as shell text. A RunOnce entry moves itself aside first.
-const QString kRunScript = QStringLiteral("export VORLIX_HOME=\"$1\"; exec \"$2\"");
-const QString kRunOnceScript =
-    QStringLiteral("mv -f -- \"$3\" \"$3.ran\"; export VORLIX_HOME=\"$1\"; exec \"$2\"");
+// Characters that some Desktop Entry reader takes otherwise than the others, even inside
+// quotes: the backslash escapes of the Desktop Entry rules ("\\", "\"", "\`", "\$") are undone
+// twice by gio and once by dex, and "%%" is a literal "%" to gio but two of them to dex. A text holding
+// one of them, or a control character, cannot be put into an Exec line that all of them run alike.
+QString unsafeCharacter(const QString& s, const QString& alsoRefused) {
+    static const QString refused = QStringLiteral("\"`$\\%");
+    for (QChar c : s) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return QStringLiteral("a control character");
+        if (refused.contains(c) || alsoRefused.contains(c)) return QStringLiteral("the character ") + c;
+    }
+    return QString();
+}
+
+// A shell's single quotes: what they hold is taken as it stands.
+QString shellQuoted(const QString& s) {
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
 
 } // namespace
+
+QString ExecRefusal(const QString& program, const QString& prefix, const QString& entryFile, bool runOnce) {
+    // The RunOnce entry hands its paths to a shell in single quotes; env would take a program
+    // path holding "=" for one more variable.
+    const QString inShell = runOnce ? QStringLiteral("'") : QString();
+    const struct {
+        const QString& text;
+        const char* what;
+        QString also;
+    } parts[] = {{program, "program path", inShell + QLatin1Char('=')},
+                 {prefix, "prefix folder", inShell},
+                 {entryFile, "start-up entry's path", inShell}};
+    for (const auto& p : parts) {
+        if (!runOnce && &p.text == &entryFile) continue;
+        const QString bad = unsafeCharacter(p.text, p.also);
+        if (!bad.isEmpty())
+            return QStringLiteral("the %1 \"%2\" holds %3, which the desktop's autostart cannot pass on")
+                .arg(QLatin1String(p.what), p.text, bad);
+    }
+    return QString();
+}
 
 QString Folder() {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -101,44 +134,26 @@ QString ProgramPath(const QString& valueText) {
 }
 
 QString QuoteExecArgument(const QString& arg) {
+    // Only texts that ExecRefusal lets through reach here, so double quotes around an argument
+    // with a blank or another reserved character are all the quoting it needs.
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
     bool needs = arg.isEmpty();
     for (QChar c : arg)
         if (reserved.contains(c)) needs = true;
-    if (!needs) return arg;
-    QString out = QStringLiteral("\"");
-    for (QChar c : arg) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out + QLatin1Char('"');
+    return needs ? QLatin1Char('"') + arg + QLatin1Char('"') : arg;
 }
 
 QString ExecValue(const QStringList& args) {
     QStringList quoted;
     for (const QString& a : args)
         quoted << QuoteExecArgument(a);
-    QString out;
-    // The file's own escapes are undone before the quoting is read, so every "\" of the quoted
-    // line is written twice; "%" would start a field code.
-    for (QChar c : quoted.join(QLatin1Char(' '))) {
-        if (c == QLatin1Char('\\'))
-            out += QStringLiteral("\\\\");
-        else if (c == QLatin1Char('%'))
-            out += QStringLiteral("%%");
-        else if (c == QLatin1Char('\n'))
-            out += QStringLiteral("\\n");
-        else if (c == QLatin1Char('\t'))
-            out += QStringLiteral("\\t");
-        else
-            out += c;
-    }
-    return out;
+    return quoted.join(QLatin1Char(' '));
 }
 
-QString DesktopFile(reg::HKEY root, const Entry& e, QString* error) {
-    const QString path = ProgramPath(e.text);
+namespace {
+
+// The entry of e, starting the program at the Windows path given.
+QString entryFor(reg::HKEY root, const Entry& e, const QString& path, QString* error) {
     const QString program = winpath::toHost(path);
     const QString prefix = QDir(winpath::prefixDir()).absolutePath();
     const QString self = filePath(root, e);
@@ -149,26 +164,49 @@ QString DesktopFile(reg::HKEY root, const Entry& e, QString* error) {
                       path.startsWith(QLatin1Char('\\')) || path.startsWith(QLatin1Char('/'));
     if (!full)
         why = QStringLiteral("\"%1\" is not a full path to a program").arg(path);
-    else if (hasControl(program) || hasControl(prefix) || hasControl(self))
+    else if (hasControl(path))
         why = QStringLiteral("the program path holds a control character");
+    else
+        why = ExecRefusal(program, prefix, self, isRunOnce(e));
     if (!why.isEmpty()) {
         if (error) *error = why;
         return QString();
     }
-    QStringList args{QStringLiteral("/bin/sh"),
-                     QStringLiteral("-c"),
-                     isRunOnce(e) ? kRunOnceScript : kRunScript,
-                     QStringLiteral("vorlix-autostart"),
-                     prefix,
-                     program};
-    if (isRunOnce(e)) args << self;
+    // The plainest line every reader runs alike: env sets the prefix and starts the program. A
+    // RunOnce entry first moves itself aside, so the session starts it once.
+    QString exec;
+    const QString setPrefix = QStringLiteral("VORLIX_HOME=") + prefix;
+    if (isRunOnce(e))
+        exec = ExecValue({QStringLiteral("sh"), QStringLiteral("-c"),
+                          QStringLiteral("mv -f -- ") + shellQuoted(self) + QLatin1Char(' ') +
+                              shellQuoted(self + QStringLiteral(".ran")) + QStringLiteral("; exec env ") +
+                              shellQuoted(setPrefix) + QLatin1Char(' ') + shellQuoted(program)});
+    else
+        exec = ExecValue({QStringLiteral("env"), setPrefix, program});
     const QString where = rootName(root) + QLatin1Char('\\') + StartupKeyBase + e.key;
-    return QStringLiteral("[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Name=") +
-           plainValue(e.name) + QStringLiteral("\nComment=Registry value ") + plainValue(e.name) +
-           QStringLiteral(" in ") + plainValue(where) + QStringLiteral("\nExec=") + ExecValue(args) +
-           QStringLiteral("\nTerminal=false\n");
+    // The program's own value shows as the program; another program's value by its name.
+    const bool own = e.name == OwnValueName;
+    return QStringLiteral("[Desktop Entry]\nType=Application\nName=") + (own ? AppName : plainValue(e.name)) +
+           QStringLiteral("\nComment=Registry value ") + plainValue(e.name) + QStringLiteral(" in ") +
+           plainValue(where) + (own ? QStringLiteral("\nIcon=") + IconName : QString()) +
+           QStringLiteral("\nExec=") + exec + QStringLiteral("\nTerminal=false\n");
+}
+
+} // namespace
+
+QString DesktopFile(reg::HKEY root, const Entry& e, QString* error) {
+    return entryFor(root, e, ProgramPath(e.text), error);
+}
+
+QString RegistrationRefusal(const QString& windowsProgramPath, bool runOnce) {
+    const Entry e{runOnce ? QStringLiteral("RunOnce") : QStringLiteral("Run"), OwnValueName, QString()};
+    QString why;
+    if (entryFor(reg::HKEY_LOCAL_MACHINE, e, windowsProgramPath, &why).isEmpty()) return why;
+    // A folder name holding "\" reads back as another folder: the file is not found there.
+    const QFileInfo fi(winpath::toHost(windowsProgramPath));
+    if (!fi.isFile() || !fi.isExecutable())
+        return QStringLiteral("there is no program file at %1 (%2)").arg(windowsProgramPath, fi.filePath());
+    return QString();
 }
 
 QString Follow(reg::HKEY root, const Entries& before, const Entries& after) {

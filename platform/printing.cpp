@@ -1,7 +1,5 @@
 #include "printing.h"
 
-#include "msgbox.h"
-
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -62,14 +60,14 @@ double DefaultPrinterHost::pageWidthTwips() {
 }
 
 bool DefaultPrinterHost::printPicture(const QPixmap& picture, double widthTwips, double heightTwips,
-                                      QString* error) {
+                                      const QString& docName, QString* error) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         if (error) *error = QStringLiteral("No printer is installed.");
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(AppTitle());
+    printer.setDocName(docName);
     return PrintPictureOn(printer, picture, widthTwips, heightTwips, error);
 }
 
@@ -84,13 +82,14 @@ PdfPrinterHost::~PdfPrinterHost() {
 }
 
 bool PdfPrinterHost::printPicture(const QPixmap& picture, double widthTwips, double heightTwips,
-                                  QString* error) {
+                                  const QString& docName, QString* error) {
     if (!available_) {
         if (error) *error = QStringLiteral("No printer is installed.");
         return false;
     }
-    jobs_.push_back({widthTwips, heightTwips, picture.size()});
+    jobs_.push_back({widthTwips, heightTwips, picture.size(), docName});
     QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(docName);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path_);
     printer.setPageSize(QPageSize(QSizeF(pageWidth_ / kTwipsPerPoint, pageHeight_ / kTwipsPerPoint),

@@ -22,9 +22,10 @@ public:
     // The width of the printable area of a page, in twips.
     virtual double pageWidthTwips() = 0;
     // Prints the picture as one page, its top-left corner at the top-left corner of the printable
-    // area, stretched to width x height twips. False and a reason when the job failed.
+    // area, stretched to width x height twips, as a job named docName in the print queue. False
+    // and a reason when the job failed.
     virtual bool printPicture(const QPixmap& picture, double widthTwips, double heightTwips,
-                              QString* error) = 0;
+                              const QString& docName, QString* error) = 0;
 };
 
 // The host in use (the default printer unless a test installed another).
@@ -42,7 +43,8 @@ public:
     bool available() override;
     QString printerName() override;
     double pageWidthTwips() override;
-    bool printPicture(const QPixmap& picture, double widthTwips, double heightTwips, QString* error) override;
+    bool printPicture(const QPixmap& picture, double widthTwips, double heightTwips, const QString& docName,
+                      QString* error) override;
 };
 
 // For tests: prints to a PDF file whose printable area is pageWidthTwips wide (no margins), and
@@ -54,6 +56,7 @@ public:
         double widthTwips = 0;
         double heightTwips = 0;
         QSize pictureSize;
+        QString docName;
     };
 
     PdfPrinterHost(const QString& pdfPath, double pageWidthTwips, double pageHeightTwips = 0);
@@ -66,7 +69,8 @@ public:
     bool available() override { return available_; }
     QString printerName() override { return QStringLiteral("PDF"); }
     double pageWidthTwips() override { return pageWidth_; }
-    bool printPicture(const QPixmap& picture, double widthTwips, double heightTwips, QString* error) override;
+    bool printPicture(const QPixmap& picture, double widthTwips, double heightTwips, const QString& docName,
+                      QString* error) override;
 
     const std::vector<Job>& jobs() const { return jobs_; }
     QString pdfPath() const { return path_; }

@@ -1,5 +1,7 @@
 #include "shellfileop.h"
 
+#include "atomicfile.h"
+#include "journal.h"
 #include "msgbox.h"
 #include "winpath.h"
 
@@ -45,6 +47,41 @@ Failure CheckSource(const QString& windowsPath, const QString& host) {
     return {};
 }
 
+// The trash keeps each file's origin as a URL-encoded path in "<trash>/info/<name>.trashinfo"
+// beside "<trash>/files/<name>". Qt 6.4 writes the path as it stands, so a name holding "%"
+// comes back as another name ("%41" as "A") and blanks or other letters make a line that strict
+// readers refuse. The line is written again encoded; an origin already encoded is left alone.
+void MendTrashInfo(const QString& originalHost, const QString& trashedPath) {
+    const QFileInfo trashed(trashedPath);
+    const QString infoPath = trashed.absoluteDir().absolutePath() + QStringLiteral("/../info/") +
+                             trashed.fileName() + QStringLiteral(".trashinfo");
+    QFile in(infoPath);
+    if (!in.open(QIODevice::ReadOnly)) return;
+    QList<QByteArray> lines = in.readAll().split('\n');
+    in.close();
+    // The origin as written may be the path given or the one with its links resolved; the trash
+    // of another disk keeps it relative to that disk's top folder.
+    const QFileInfo origin(originalHost);
+    const QByteArray given = QFile::encodeName(origin.absoluteFilePath());
+    const QByteArray resolved = QFile::encodeName(QFileInfo(origin.absolutePath()).canonicalFilePath() +
+                                                  QLatin1Char('/') + origin.fileName());
+    const auto names = [&](const QByteArray& path) {
+        if (path.startsWith('/')) return path == given || path == resolved;
+        return given.endsWith('/' + path) || resolved.endsWith('/' + path);
+    };
+    for (QByteArray& line : lines) {
+        if (!line.startsWith("Path=")) continue;
+        const QByteArray value = line.mid(5);
+        const QByteArray encoded = value.toPercentEncoding("/");
+        if (encoded == value || !names(value)) return; // nothing to encode, or already encoded
+        line = "Path=" + encoded;
+        QString error;
+        if (!WriteFileAtomically(infoPath, lines.join('\n'), &error))
+            Journal(QStringLiteral("the trash cannot give the name of %1 back: %2").arg(originalHost, error));
+        return;
+    }
+}
+
 } // namespace
 
 bool MoveFileToTrash(const QString& hostPath, QString* trashedPath, QString* error) {
@@ -72,6 +109,7 @@ bool MoveFileToTrash(const QString& hostPath, QString* trashedPath, QString* err
         *error = QStringLiteral("The trash could not be found.");
         return false;
     }
+    MendTrashInfo(hostPath, where);
     if (trashedPath) *trashedPath = where;
     return true;
 }

@@ -4,9 +4,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <unistd.h>
 
 namespace vx::sys {
 
@@ -27,13 +30,25 @@ void setModuleFileNameOverride(const QString& windowsPath) {
     moduleOverride = windowsPath;
 }
 
-QString AppPath() {
+QString ProgramFileFolder() {
     const QString m = ModuleFileName();
     const int cut = m.lastIndexOf(QLatin1Char('\\'));
     if (cut < 0) return QString();
     QString folder = m.left(cut);
     if (folder.size() == 2 && folder[1] == QLatin1Char(':')) folder += QLatin1Char('\\');
     return folder;
+}
+
+QString AppPath() {
+    const QString real = ProgramFileFolder();
+    if (!real.isEmpty()) {
+        const QByteArray host = QFile::encodeName(winpath::toHost(real));
+        // The real user's right, as the program would meet it when it writes there.
+        if (QFileInfo(QFile::decodeName(host)).isDir() && ::access(host.constData(), W_OK) == 0) return real;
+    }
+    winpath::ensurePrefix();
+    QDir().mkpath(winpath::toHost(ProgramFolderStandIn));
+    return ProgramFolderStandIn;
 }
 
 QString AppEXEName() {

@@ -6,9 +6,15 @@
 
 namespace vx::sys {
 
-// The folder that holds the program file, in Windows form, without a trailing "\" (except for
-// a drive's root, "c:\").
+// The program's folder as the program uses it (stored as its install path, the first folder for
+// schedules and icons, the drive the log windows start on), in Windows form, without a trailing
+// "\" (except for a drive's root, "c:\"): the folder that holds the program file when the user
+// may write to it; otherwise ProgramFolderStandIn, made on first use, so that what the program
+// keeps in its folder lands in the prefix instead of failing in a system folder.
 QString AppPath();
+inline const QString ProgramFolderStandIn = QStringLiteral("c:\\Program Files\\Vorlix");
+// The folder that really holds the program file, in the same form (what starts the program).
+QString ProgramFileFolder();
 // The program file's name without its extension.
 QString AppEXEName();
 // The program file's full path in Windows form.

@@ -164,6 +164,8 @@ void frmLogFileViewer::mnuFilePrint_Click() {
     std::int32_t flags = cdlPDReturnDC + cdlPDNoPageNums;
     if (rtbViewLogs->SelLength() != 0) flags += cdlPDSelection;
     QPrinter printer;
+    // The print queue shows the job by the window's caption.
+    printer.setDocName(windowTitle());
     if (!ShowPrinter(printer, flags, this)) return;
     // What is printed follows the selection, whatever range the dialog was left at.
     rtbViewLogs->SelPrint(printer);

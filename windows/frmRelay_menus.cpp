@@ -6,6 +6,7 @@
 #include "app/clsExeOrIDE.h"
 #include "app/clsPrintScreenOrForm.h"
 #include "app/clsRunOnBootOnceAlways.h"
+#include "platform/autostart.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/commondialog.h"
@@ -365,9 +366,11 @@ void frmRelay::mnuToolRunNoBoards_Click() {
 
 QString frmRelay::RunOnBootPath() {
     // Registering the development build would start a debugging session at boot: a test program
-    // beside it stands in.
-    if (clsExeOrIDE().RunningInIDE(0)) return sys::AppPath() + QStringLiteral("\\VorlixTestRunOnBoot.exe");
-    return sys::AppPath() + QLatin1Char('\\') + sys::AppEXEName();
+    // beside it stands in. Both name the real folder, not the stand-in for an unwritable one,
+    // and the program file by its whole name: this system adds no extension to find it.
+    if (clsExeOrIDE().RunningInIDE(0))
+        return sys::ProgramFileFolder() + QStringLiteral("\\VorlixTestRunOnBoot.exe");
+    return sys::ModuleFileName();
 }
 
 namespace {
@@ -382,10 +385,24 @@ void RunOnBootChoose(frmRelay& w, RunOnBoot choice) {
     w.mnuToolRunOnBootNever->setChecked(choice == RunOnBoot::Never);
     // Never first: at most one registration exists at a time.
     clsRunOnBootOnceAlways().SetRunMeNever();
-    if (choice == RunOnBoot::Always)
-        clsRunOnBootOnceAlways().SetRunMeAlways(frmRelay::RunOnBootPath());
-    else if (choice == RunOnBoot::Once)
-        clsRunOnBootOnceAlways().SetRunMeOnce(frmRelay::RunOnBootPath());
+    if (choice != RunOnBoot::Never) {
+        // A registration the desktop session could not start is refused, not written: the
+        // check mark then shows that none exists.
+        const QString path = frmRelay::RunOnBootPath();
+        const QString why = autostart::RegistrationRefusal(path, choice == RunOnBoot::Once);
+        if (!why.isEmpty()) {
+            w.mnuToolRunOnBootOnce->setChecked(false);
+            w.mnuToolRunOnBootAlways->setChecked(false);
+            w.mnuToolRunOnBootNever->setChecked(true);
+            MsgBox(QStringLiteral("Vorlix cannot be started when the computer boots: ") + why +
+                       QStringLiteral("."),
+                   vbExclamation + vbOKOnly, AppTitle());
+        } else if (choice == RunOnBoot::Always) {
+            clsRunOnBootOnceAlways().SetRunMeAlways(path);
+        } else {
+            clsRunOnBootOnceAlways().SetRunMeOnce(path);
+        }
+    }
     SetTimerState(w.data);
 }
 

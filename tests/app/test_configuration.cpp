@@ -3,10 +3,14 @@
 #include "app/modRelayStructures.h"
 #include "platform/registry.h"
 #include "platform/system.h"
+#include "platform/winpath.h"
 #include "tests/support/testenv.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <unistd.h>
 
 namespace vx {
 namespace {
@@ -132,6 +136,41 @@ TEST_F(ConfigurationTest, SaveThenLoadGivesTheSameRecord) {
     EXPECT_EQ(c.Boards[0].RelayName, saved.Boards[0].RelayName);
     EXPECT_EQ(stored("InstallPath"), sys::AppPath());
     EXPECT_EQ(stored("InstallName"), sys::AppEXEName());
+}
+
+TEST_F(ConfigurationTest, InstallPathAndDefaultScheduleFolderAreAFolderTheUserCanWriteTo) {
+    // A folder the user may write to is the program's folder; one the user cannot write to (here:
+    // one that is not there at all, which holds for root too) is stood in for by a folder of the
+    // prefix, made when it is first needed.
+    QDir().mkpath(prefix.driveC(QStringLiteral("Prog")));
+    struct Case {
+        const char* name;
+        const char* module;
+        const char* folder;
+    } cases[] = {
+        {"Writable", "c:\\Prog\\vorlix", "c:\\Prog"},
+        {"DriveRoot", "c:\\vorlix", "c:\\"},
+        {"Unwritable", "z:\\no-such-folder-of-vorlix\\bin\\vorlix", "c:\\Program Files\\Vorlix"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ProgramFileAt program(QString::fromLatin1(c.module));
+        ConfigRecord = ConfigRecordType{};
+        clsConfiguration().ConfigurationSaveToReg();
+        clsConfiguration().ConfigurationLoadFromReg();
+        EXPECT_EQ(stored("InstallPath"), QString::fromLatin1(c.folder));
+        EXPECT_EQ(stored("DataFilePath"), QString::fromLatin1(c.folder));
+        EXPECT_TRUE(QFileInfo(winpath::toHost(QString::fromLatin1(c.folder))).isDir());
+        // What starts the program is still the real file.
+        EXPECT_EQ(sys::ModuleFileName(), QString::fromLatin1(c.module));
+    }
+    if (::geteuid() == 0) return; // root may write into any folder
+    const QString locked = prefix.driveC(QStringLiteral("Locked"));
+    QDir().mkpath(locked);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    test::ProgramFileAt program(QStringLiteral("c:\\Locked\\vorlix"));
+    EXPECT_EQ(sys::AppPath(), sys::ProgramFolderStandIn);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(ConfigurationTest, LoadConvertsNumbersOrKeepsTheFieldAndReportsTheFirstFailure) {

@@ -96,12 +96,16 @@ TEST_F(PrintTest, PrintWindowPrintsShrunkToThePageAndKeepsTheBitmap) {
     ASSERT_DOUBLE_EQ(f->Width(), 15000);
     ASSERT_DOUBLE_EQ(f->Height(), 9000);
 
+    f->setWindowTitle(QStringLiteral("Vorlix - week.run"));
     clsPrintScreenOrForm().mPrintForm(*f);
 
     ASSERT_EQ(printer.jobs().size(), 1u);
     EXPECT_DOUBLE_EQ(printer.jobs()[0].widthTwips, 12000);
     EXPECT_DOUBLE_EQ(printer.jobs()[0].heightTwips, 7200);
     EXPECT_GT(QFileInfo(pdf()).size(), 0);
+    // The print queue shows the job by the window's caption.
+    EXPECT_EQ(printer.jobs()[0].docName, QStringLiteral("Vorlix - week.run"));
+    EXPECT_EQ(test::PdfTitle(pdf()).toStdString(), "Vorlix - week.run");
     const QImage saved = bitmap(QStringLiteral("c:\\Vorlix_frmRelay_Window.BMP"));
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), printer.jobs()[0].pictureSize);
@@ -125,10 +129,12 @@ TEST_F(PrintTest, PrintWindowPrintsShrunkToThePageAndKeepsTheBitmap) {
 TEST_F(PrintTest, PrintScreenPrintsThePageWidthWide) {
     sys::setScreenSizeTwipsOverride(12000, 9000);
     auto f = form(QStringLiteral("frmLogFileViewer"), 3000, 2000);
+    f->setWindowTitle(QStringLiteral("Log File Viewer"));
     for (const auto& [page, height] : {std::pair{10000.0, 7500.0}, {20000.0, 15000.0}}) {
         PdfPrinterHost printer(pdf(), page);
         clsPrintScreenOrForm().mPrintScreen(*f);
         ASSERT_EQ(printer.jobs().size(), 1u) << page;
+        EXPECT_EQ(printer.jobs()[0].docName, QStringLiteral("Log File Viewer"));
         EXPECT_DOUBLE_EQ(printer.jobs()[0].widthTwips, page);
         EXPECT_DOUBLE_EQ(printer.jobs()[0].heightTwips, height);
     }
@@ -146,9 +152,12 @@ TEST_F(PrintTest, WithoutAPrinterTheUserIsToldAndTheBitmapStillWritten) {
     EXPECT_FALSE(QFileInfo::exists(pdf()));
     EXPECT_FALSE(bitmap(QStringLiteral("c:\\Vorlix_frmConfiguration_Window.BMP")).isNull());
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().prompt,
-              QStringLiteral("No printer is installed, so the window was not printed.\r\n"
-                             "The picture was saved as c:\\Vorlix_frmConfiguration_Window.BMP."));
+    // Drive C is named with the host folder that stands for it.
+    EXPECT_EQ(boxes.last().prompt.toStdString(),
+              (QStringLiteral("No printer is installed, so the window was not printed.\r\n"
+                              "The picture was saved as c:\\Vorlix_frmConfiguration_Window.BMP (") +
+               prefix.driveC(QStringLiteral("Vorlix_frmConfiguration_Window.BMP")) + QStringLiteral(")."))
+                  .toStdString());
     EXPECT_EQ(boxes.last().flags, vbExclamation + vbOKOnly);
     EXPECT_EQ(boxes.last().title, QStringLiteral("Vorlix"));
 }
@@ -162,8 +171,10 @@ TEST_F(PrintTest, ABitmapThatCannotBeWrittenIsReported) {
 
     EXPECT_EQ(printer.jobs().size(), 1u); // printed all the same
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_TRUE(boxes.last().prompt.startsWith(
-        QStringLiteral("The picture could not be saved as c:\\Vorlix_frmRelay_Window.BMP: ")))
+    EXPECT_TRUE(boxes.last().prompt.startsWith(QStringLiteral("The picture could not be saved as "
+                                                              "c:\\Vorlix_frmRelay_Window.BMP (") +
+                                               prefix.driveC(QStringLiteral("Vorlix_frmRelay_Window.BMP")) +
+                                               QStringLiteral("): ")))
         << boxes.last().prompt.toStdString();
     EXPECT_TRUE(QFileInfo(prefix.driveC(QStringLiteral("Vorlix_frmRelay_Window.BMP"))).isDir());
 }

@@ -4,10 +4,13 @@
 #include "tests/support/confighome.h"
 #include "tests/support/testenv.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 
 namespace vx {
 namespace {
@@ -44,7 +47,10 @@ protected:
         RegCloseKey(k);
         return found;
     }
-    QString entryText(const QString& file) const { return prefix.readFile(config.autostart() + '/' + file); }
+    QString entryText(const QString& file) const {
+        QFile f(config.autostart() + '/' + file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
 
     // The arguments of an entry's Exec line as a launcher sees them. The Desktop Entry quoting is
     // a subset of the shell's, so the shell splits the line; anything the quoting let through
@@ -95,6 +101,44 @@ protected:
         p.start(args.front(), args.mid(1));
         ASSERT_TRUE(p.waitForFinished());
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    }
+
+    // The desktop's own readers of an entry that are installed here: each starts the entry's
+    // program, as the session's autostart would.
+    QStringList readers() const {
+        QStringList out;
+        for (const char* r : {"dex", "gio"})
+            if (!QStandardPaths::findExecutable(QLatin1String(r)).isEmpty()) out << QLatin1String(r);
+        return out;
+    }
+    // Starts the entry file through a reader and waits (generously) until the program has noted
+    // one more start in the run log.
+    void launch(const QString& reader, const QString& entryFile) const {
+        const int before = prefix.readFile(ranLog()).count(QLatin1Char('\n'));
+        QDir().mkpath(sandbox());
+        QProcess p;
+        p.setWorkingDirectory(sandbox());
+        if (reader == QLatin1String("dex"))
+            p.start(QStringLiteral("dex"), {QStringLiteral("--wait"), entryFile});
+        else
+            p.start(QStringLiteral("gio"), {QStringLiteral("launch"), entryFile});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        // gio hands the program to the system and returns before it has run.
+        QDeadlineTimer deadline(60000);
+        while (prefix.readFile(ranLog()).count(QLatin1Char('\n')) <= before && !deadline.hasExpired())
+            QThread::msleep(20);
+        ASSERT_GT(prefix.readFile(ranLog()).count(QLatin1Char('\n')), before) << reader.toStdString();
+    }
+    // desktop-file-validate's complaints about an entry file; empty when it accepts it.
+    QString validatorComplaints(const QString& entryFile) const {
+        if (QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty())
+            return QString();
+        QProcess p;
+        p.start(QStringLiteral("desktop-file-validate"), {entryFile});
+        p.waitForFinished(60000);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        return p.exitCode() == 0 && out.trimmed().isEmpty() ? QString() : out + QStringLiteral(" (failed)");
     }
 };
 
@@ -149,27 +193,135 @@ TEST_F(AutostartTest, EntryStartsTheNamedProgramAndFollowsEveryChange) {
     EXPECT_EQ(boxes.count(), 0u);
 }
 
-TEST_F(AutostartTest, HostilePathsStayOneArgumentAndRunNothingElse) {
-    const QString paths[] = {
-        QStringLiteral("C:\\Program Files\\Vorlix\\vorlix"),
-        QStringLiteral("C:\\it's \"odd\"\\vx"),
-        QStringLiteral("C:\\$(touch INJECTED)\\`touch INJECTED`\\$HOME\\vx"),
-        QStringLiteral("C:\\a\"; touch INJECTED; echo \"b\\c' ; touch INJECTED; '\\vx"),
-        QStringLiteral("C:\\100%\\%f %u %%\\a*?#~<>|&()\\vx"),
-    };
-    for (const QString& path : paths) {
-        SCOPED_TRACE(path.toStdString());
+TEST_F(AutostartTest, EntryIsAcceptedAndStartedAliveByEveryDesktopReader) {
+    const QString file = QStringLiteral("vorlix-hklm-run-VorlixRunMe.desktop");
+    const QString host = installProgram(QStringLiteral("C:\\Program Files\\Vorlix\\vorlix"));
+    set(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("VorlixRunMe"),
+        QStringLiteral("C:\\Program Files\\Vorlix\\vorlix") + kMarker);
+    const QString text = entryText(file);
+    // The plainest line: env sets the prefix and names the program, quoted where it has blanks.
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=env VORLIX_HOME=") + QDir(prefix.path()).absolutePath() +
+                              QStringLiteral(" \"") + host + QStringLiteral("\"\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("\nName=Vorlix\n")));
+    EXPECT_TRUE(text.contains(QLatin1String("\nIcon=org.vorlix.Vorlix\n")));
+    EXPECT_EQ(validatorComplaints(config.autostart() + '/' + file), QString());
+    for (const QString& reader : readers()) {
+        SCOPED_TRACE(reader.toStdString());
         QFile::remove(ranLog());
-        const QString host = installProgram(path);
-        set(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("VorlixRunMe"), path + kMarker);
-        const QStringList args = execArgs(entryText(QStringLiteral("vorlix-hklm-run-VorlixRunMe.desktop")));
+        launch(reader, config.autostart() + '/' + file);
+        EXPECT_EQ(prefix.readFile(ranLog()), QDir(prefix.path()).absolutePath() + QStringLiteral(" 0\n"));
+    }
+}
+
+TEST_F(AutostartTest, HostilePathsStayOneArgumentAndRunNothingElse) {
+    struct Case {
+        const char* name;
+        QString path;
+        bool runOnce;
+    };
+    const Case cases[] = {
+        {"Blanks", QStringLiteral("C:\\Program Files\\Vorlix\\vorlix"), false},
+        {"ShellWords", QStringLiteral("C:\\it's odd; touch INJECTED; echo 'b' #\\vx"), false},
+        {"ShellPunctuation", QStringLiteral("C:\\a*?#~<>|&()\\vx"), false},
+        {"NonAscii", QStringLiteral("C:\\Gew\u00e4chshaus \u00fcberall\\vx"), false},
+        {"RunOnceBlanksAndPunctuation", QStringLiteral("C:\\Program Files\\a;b&c|(d)\\vx"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = c.runOnce ? QStringLiteral("vorlix-hklm-runonce-VorlixRunMe.desktop")
+                                       : QStringLiteral("vorlix-hklm-run-VorlixRunMe.desktop");
+        QFile::remove(ranLog());
+        const QString host = installProgram(c.path);
+        set(HKEY_LOCAL_MACHINE, c.runOnce ? kRunOnce : kRun, QStringLiteral("VorlixRunMe"), c.path + kMarker);
+        ASSERT_EQ(config.entries(), QStringList{file});
+        const QString text = entryText(file);
+        EXPECT_EQ(validatorComplaints(config.autostart() + '/' + file), QString());
+        const QStringList args = execArgs(text);
         EXPECT_FALSE(injected());
         ASSERT_FALSE(args.isEmpty());
-        EXPECT_EQ(args.back(), host);
+        if (!c.runOnce) {
+            EXPECT_EQ(args, (QStringList{QStringLiteral("env"),
+                                         QStringLiteral("VORLIX_HOME=") + QDir(prefix.path()).absolutePath(),
+                                         host}));
+        }
         runEntry(args);
         EXPECT_FALSE(injected());
-        EXPECT_TRUE(prefix.readFile(ranLog()).endsWith(QLatin1String(" 0\n")));
+        EXPECT_EQ(prefix.readFile(ranLog()), QDir(prefix.path()).absolutePath() + QStringLiteral(" 0\n"));
+        for (const QString& reader : readers()) {
+            SCOPED_TRACE(reader.toStdString());
+            // A RunOnce entry has moved itself aside: it is put back for the next reader.
+            if (c.runOnce)
+                QFile::rename(config.autostart() + '/' + file + QStringLiteral(".ran"),
+                              config.autostart() + '/' + file);
+            launch(reader, config.autostart() + '/' + file);
+            EXPECT_FALSE(injected());
+            EXPECT_TRUE(prefix.readFile(ranLog()).endsWith(QDir(prefix.path()).absolutePath() +
+                                                           QStringLiteral(" 0\n")));
+        }
+        if (c.runOnce) // started: its value goes with the next registry call
+            EXPECT_FALSE(hasValue(HKEY_LOCAL_MACHINE, kRunOnce, QStringLiteral("VorlixRunMe")));
+        else
+            remove(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("VorlixRunMe"));
+        EXPECT_EQ(config.entries(), QStringList());
     }
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(AutostartTest, PathsNoEntryCarriesAliveToEveryReaderAreRefusedWithAMessage) {
+    struct Case {
+        const char* name;
+        QString path;
+        bool runOnce;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"DoubleQuotes", QStringLiteral("C:\\it's \"odd\"\\vx"), false, "the character \""},
+        {"ShellExpansion", QStringLiteral("C:\\$(touch INJECTED)\\`touch INJECTED`\\$HOME\\vx"), false,
+         "the character $"},
+        {"QuotesAndCommands", QStringLiteral("C:\\a\"; touch INJECTED; echo \"b\\c' ; touch INJECTED; '\\vx"),
+         false, "the character \""},
+        {"FieldCodes", QStringLiteral("C:\\100%\\%f %u %%\\a*?#~<>|&()\\vx"), false, "the character %"},
+        {"BackQuote", QStringLiteral("C:\\a`b\\vx"), false, "the character `"},
+        {"EqualsSign", QStringLiteral("C:\\a=b\\vx"), false, "the character ="},
+        {"RunOnceSingleQuote", QStringLiteral("C:\\it's\\vx"), true, "the character '"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        installProgram(c.path);
+        const QString key = c.runOnce ? kRunOnce : kRun;
+        set(HKEY_LOCAL_MACHINE, key, QStringLiteral("VorlixRunMe"), c.path + kMarker);
+        EXPECT_EQ(config.entries(), QStringList());
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_TRUE(boxes.last().prompt.contains(QString::fromUtf8(c.reason)))
+            << boxes.last().prompt.toStdString();
+        EXPECT_TRUE(hasValue(HKEY_LOCAL_MACHINE, key, QStringLiteral("VorlixRunMe")));
+        EXPECT_FALSE(injected());
+        remove(HKEY_LOCAL_MACHINE, key, QStringLiteral("VorlixRunMe"));
+        // The same refusal is given before anything is registered.
+        EXPECT_TRUE(autostart::RegistrationRefusal(c.path, c.runOnce).contains(QString::fromUtf8(c.reason)));
+    }
+}
+
+TEST_F(AutostartTest, RegistrationNeedsAProgramFileAtThePathTheRegistryReadsBack) {
+    const QString good = QStringLiteral("C:\\Prog\\vorlix.bin");
+    installProgram(good);
+    EXPECT_EQ(autostart::RegistrationRefusal(good, false), QString());
+    EXPECT_EQ(autostart::RegistrationRefusal(good, true), QString());
+    // A program file with an extension is not the path without it.
+    EXPECT_NE(autostart::RegistrationRefusal(QStringLiteral("C:\\Prog\\vorlix"), false), QString());
+    // A host folder named with "\\" reads back as two folders: the file is not found there.
+    const QString odd = prefix.path() + QStringLiteral("/a\\b");
+    QDir().mkpath(odd);
+    prefix.writeFile(odd + QStringLiteral("/vx"), "#!/bin/sh\n");
+    QFile::setPermissions(odd + QStringLiteral("/vx"), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_NE(autostart::RegistrationRefusal(winpath::fromHost(odd + QStringLiteral("/vx")), false),
+              QString());
+    // Not executable.
+    prefix.writeFile(prefix.driveC(QStringLiteral("Prog/data.txt")), "x");
+    EXPECT_NE(autostart::RegistrationRefusal(QStringLiteral("C:\\Prog\\data.txt"), false), QString());
+    EXPECT_EQ(config.entries(), QStringList());
 }
 
 TEST_F(AutostartTest, RunOnceEntryStartsOnceAndItsValueGoesAtTheNextRegistryCall) {
@@ -189,6 +341,17 @@ TEST_F(AutostartTest, RunOnceEntryStartsOnceAndItsValueGoesAtTheNextRegistryCall
     // Registered again with the same text, it is an entry again.
     set(HKEY_LOCAL_MACHINE, kRunOnce, QStringLiteral("VorlixRunMe"), text);
     EXPECT_EQ(config.entries(), QStringList{file});
+    EXPECT_EQ(validatorComplaints(config.autostart() + '/' + file), QString());
+
+    // Every desktop reader starts it once and leaves it moved aside.
+    for (const QString& reader : readers()) {
+        SCOPED_TRACE(reader.toStdString());
+        set(HKEY_LOCAL_MACHINE, kRunOnce, QStringLiteral("VorlixRunMe"), text);
+        ASSERT_EQ(config.entries(), QStringList{file});
+        launch(reader, config.autostart() + '/' + file);
+        EXPECT_EQ(config.entries(), QStringList{file + QStringLiteral(".ran")});
+        EXPECT_FALSE(hasValue(HKEY_LOCAL_MACHINE, kRunOnce, QStringLiteral("VorlixRunMe")));
+    }
     EXPECT_EQ(boxes.count(), 0u);
 }
 

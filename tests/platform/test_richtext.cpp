@@ -225,15 +225,20 @@ TEST_F(RichTextBoxTest, PdfPrinterHostPrintsOnePageAtTheGivenSize) {
     QPixmap picture(200, 100);
     picture.fill(Qt::red);
     QString error;
-    ASSERT_TRUE(printerHost().printPicture(picture, 12000, 6000, &error)) << error.toStdString();
+    ASSERT_TRUE(
+        printerHost().printPicture(picture, 12000, 6000, QStringLiteral("Vorlix - Gew\u00e4chshaus"), &error))
+        << error.toStdString();
     ASSERT_EQ(host.jobs().size(), 1u);
     EXPECT_DOUBLE_EQ(host.jobs()[0].widthTwips, 12000);
     EXPECT_DOUBLE_EQ(host.jobs()[0].heightTwips, 6000);
     EXPECT_EQ(host.jobs()[0].pictureSize, QSize(200, 100));
     EXPECT_EQ(pdfPages(pdf), 1);
+    // The job carries its document name.
+    EXPECT_EQ(host.jobs()[0].docName, QStringLiteral("Vorlix - Gew\u00e4chshaus"));
+    EXPECT_EQ(test::PdfTitle(pdf).toStdString(), QStringLiteral("Vorlix - Gew\u00e4chshaus").toStdString());
 
     host.setAvailable(false);
-    EXPECT_FALSE(printerHost().printPicture(picture, 100, 100, &error));
+    EXPECT_FALSE(printerHost().printPicture(picture, 100, 100, QStringLiteral("x"), &error));
     EXPECT_EQ(host.jobs().size(), 1u);
 }
 

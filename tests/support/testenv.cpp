@@ -1,10 +1,12 @@
 #include "testenv.h"
 
+#include "platform/system.h"
 #include "platform/winpath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace vx::test {
 
@@ -15,6 +17,23 @@ ScratchPrefix::ScratchPrefix() : previous_(qgetenv("VORLIX_HOME")) {
 
 ScratchPrefix::~ScratchPrefix() {
     qputenv("VORLIX_HOME", previous_);
+}
+
+QString PdfTitle(const QString& pdfHostPath) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfHostPath});
+    if (!p.waitForFinished(60000)) return QString();
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Title:"))) return line.mid(6).trimmed();
+    return QString();
+}
+
+ProgramFileAt::ProgramFileAt(const QString& windowsPath) {
+    sys::setModuleFileNameOverride(windowsPath);
+}
+
+ProgramFileAt::~ProgramFileAt() {
+    sys::setModuleFileNameOverride(QString());
 }
 
 QString ScratchPrefix::driveC(const QString& rel) const {

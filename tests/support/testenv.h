@@ -26,6 +26,18 @@ private:
     QByteArray previous_;
 };
 
+// The document name a PDF printout carries (its Title, as pdfinfo reads it); "" when none.
+QString PdfTitle(const QString& pdfHostPath);
+
+// Pretends, while it lives, that the program file is this Windows-form path.
+class ProgramFileAt {
+public:
+    explicit ProgramFileAt(const QString& windowsPath);
+    ~ProgramFileAt();
+    ProgramFileAt(const ProgramFileAt&) = delete;
+    ProgramFileAt& operator=(const ProgramFileAt&) = delete;
+};
+
 // The usual fixture: a fresh prefix and a scripted message box host.
 class PrefixTest : public ::testing::Test {
 protected:

@@ -534,6 +534,9 @@ TEST_F(MenusTest, ListAddressesAppendsThePortListingToTheLog) {
 
 TEST_F(MenusTest, RunOnBootRegistersTheProgramOnceAlwaysOrNeverAndMarksTheLastChoice) {
     sys::setModuleFileNameOverride(QStringLiteral("C:\\Prog\\Vorlix.exe"));
+    prefix.writeFile(prefix.driveC(QStringLiteral("Prog/Vorlix.exe")), "#!/bin/sh\n");
+    QFile::setPermissions(prefix.driveC(QStringLiteral("Prog/Vorlix.exe")),
+                          QFile::ReadOwner | QFile::ExeOwner);
     open();
     EXPECT_FALSE(w->mnuToolRunOnBootOnce->Checked());
     EXPECT_FALSE(w->mnuToolRunOnBootAlways->Checked());
@@ -562,9 +565,9 @@ TEST_F(MenusTest, RunOnBootRegistersTheProgramOnceAlwaysOrNeverAndMarksTheLastCh
         EXPECT_EQ(w->mnuToolRunOnBootAlways->Checked(), c.always);
         EXPECT_EQ(w->mnuToolRunOnBootNever->Checked(), c.never);
         // At most one registration, in the key of the last choice.
-        EXPECT_EQ(registered("Run").startsWith(QStringLiteral("C:\\Prog\\Vorlix ")), c.always)
+        EXPECT_EQ(registered("Run").startsWith(QStringLiteral("C:\\Prog\\Vorlix.exe ")), c.always)
             << registered("Run").toStdString();
-        EXPECT_EQ(registered("RunOnce").startsWith(QStringLiteral("C:\\Prog\\Vorlix ")), c.once)
+        EXPECT_EQ(registered("RunOnce").startsWith(QStringLiteral("C:\\Prog\\Vorlix.exe ")), c.once)
             << registered("RunOnce").toStdString();
         EXPECT_EQ(registered("Run").isEmpty(), !c.always);
         EXPECT_EQ(registered("RunOnce").isEmpty(), !c.once);
@@ -573,13 +576,56 @@ TEST_F(MenusTest, RunOnBootRegistersTheProgramOnceAlwaysOrNeverAndMarksTheLastCh
     EXPECT_EQ(boxes.count(), 0u);
 }
 
+TEST_F(MenusTest, RunOnBootRefusesAProgramTheSessionCouldNotStartAndWritesNothing) {
+    const QString base = QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\");
+    struct Case {
+        const char* name;
+        const char* module;
+        bool install;
+        const char* reason;
+    } cases[] = {
+        {"NoProgramFile", "C:\\Prog\\vorlix", false, "there is no program file at C:\\Prog\\vorlix"},
+        {"PercentInFolder", "C:\\100%\\vorlix", true, "the character %"},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ProgramFileAt program(QString::fromLatin1(c.module));
+        if (c.install) {
+            const QString host = winpath::toHost(QString::fromLatin1(c.module));
+            QDir().mkpath(QFileInfo(host).absolutePath());
+            prefix.writeFile(host, "#!/bin/sh\n");
+            QFile::setPermissions(host, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        for (MenuItem* item : {w->mnuToolRunOnBootAlways, w->mnuToolRunOnBootOnce}) {
+            SCOPED_TRACE(item->Caption().toStdString());
+            boxes.clear();
+            item->action()->trigger();
+            ASSERT_EQ(boxes.count(), 1u);
+            EXPECT_TRUE(boxes.last().prompt.startsWith(
+                QLatin1String("Vorlix cannot be started when the computer boots: ")));
+            EXPECT_TRUE(boxes.last().prompt.contains(QLatin1String(c.reason)))
+                << boxes.last().prompt.toStdString();
+            EXPECT_EQ(boxes.last().flags, vbExclamation + vbOKOnly);
+            for (const char* key : {"Run", "RunOnce"}) {
+                const QString v = RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, base + QLatin1String(key),
+                                                   QStringLiteral("VorlixRunMe"));
+                EXPECT_TRUE(v == REGKEYNOTFOUND || v == VALUENAMENOTFOUND) << key;
+            }
+            EXPECT_TRUE(w->mnuToolRunOnBootNever->Checked());
+            EXPECT_FALSE(item->Checked());
+            EXPECT_TRUE(w->tmrCheckTime->Enabled());
+        }
+    }
+}
+
 TEST(RunOnBootPath, TheProgramFileOrTheTestProgramBesideADevelopmentBuild) {
     struct Case {
         const char* module;
         const char* path;
     };
     const Case cases[] = {
-        {"C:\\Prog\\Vorlix.exe", "C:\\Prog\\Vorlix"},
+        {"C:\\Prog\\Vorlix.exe", "C:\\Prog\\Vorlix.exe"},
         {"Z:\\usr\\bin\\vorlix", "Z:\\usr\\bin\\vorlix"},
         {"C:\\Prog\\vorlixd", "C:\\Prog\\VorlixTestRunOnBoot.exe"},
         {"C:\\Prog\\vxdebug", "C:\\Prog\\VorlixTestRunOnBoot.exe"},

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <unistd.h>
 
@@ -287,6 +288,66 @@ TEST_F(LogDeleteTest, AFileThatCannotBeOpenedIsReportedAndSkipped) {
     }
 }
 
+// A log sent to the trash comes back under its own name: the trash keeps its origin
+// percent-encoded, as every reader of the trash decodes it.
+TEST_F(LogDeleteTest, TrashedLogComesBackUnderItsOwnNameThroughTheTrashInfo) {
+    const QString names[] = {QStringLiteral("Vorlix_%41.log"), QStringLiteral("Vorlix 28 %20 Juni.log"),
+                             QStringLiteral("Vorlix_Gew\u00e4chshaus_\u00fc.log")};
+    const bool trashCli = !QStandardPaths::findExecutable(QStringLiteral("trash-restore")).isEmpty();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        boxes.clear();
+        const QString windowsPath = QStringLiteral("c:\\Logs\\") + name;
+        const QString host = winpath::toHost(windowsPath);
+        Touch(windowsPath);
+        frmLogFileDelete* w = Open(QStringLiteral("c:\\Logs\\"));
+        Select(*w, {name});
+        boxes.answer(vbYes);
+        w->cmdDelete->click();
+        w->Unload(vbFormCode);
+        ASSERT_EQ(boxes.count(), 1u) << boxes.last().prompt.toStdString();
+        ASSERT_FALSE(QFileInfo::exists(host));
+        ASSERT_EQ(Trashed().size(), 1);
+
+        // The info file as the trash's rules read it: Path holds the origin URL-encoded.
+        const QString trashed = Trashed().front();
+        QFile info(dataHome_ + QStringLiteral("/Trash/info/") + trashed + QStringLiteral(".trashinfo"));
+        ASSERT_TRUE(info.open(QIODevice::ReadOnly));
+        QByteArray path;
+        for (const QByteArray& line : info.readAll().split('\n'))
+            if (line.startsWith("Path=")) path = line.mid(5);
+        info.close();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^/[A-Za-z0-9/._~%-]+$"))
+                        .match(QString::fromLatin1(path))
+                        .hasMatch())
+            << "only encoded characters: " << path.toStdString();
+        const QString origin = QFile::decodeName(QByteArray::fromPercentEncoding(path));
+        EXPECT_EQ(origin.toStdString(), QFileInfo(host).absoluteFilePath().toStdString());
+
+        if (trashCli) {
+            QProcess restore;
+            restore.setWorkingDirectory(QFileInfo(host).absolutePath());
+            restore.start(QStringLiteral("trash-restore"), {QFileInfo(host).absoluteFilePath()});
+            restore.write("0\n");
+            restore.closeWriteChannel();
+            ASSERT_TRUE(restore.waitForFinished(60000));
+            EXPECT_EQ(restore.exitCode(), 0) << restore.readAllStandardError().constData();
+        } else {
+            ASSERT_TRUE(QFile::rename(dataHome_ + QStringLiteral("/Trash/files/") + trashed, origin));
+            QFile::remove(info.fileName());
+        }
+        EXPECT_TRUE(QFileInfo::exists(host)) << "restored as "
+                                             << QDir(QFileInfo(host).absolutePath())
+                                                    .entryList(QDir::Files)
+                                                    .join(QLatin1Char('|'))
+                                                    .toStdString();
+        EXPECT_EQ(prefix.readFile(host).toStdString(),
+                  "08:00:00 <- - - - - - - ->R><I<- - - - - - - ->I \r\n");
+        EXPECT_TRUE(Trashed().isEmpty());
+        QFile::remove(host);
+    }
+}
+
 // When there is no trash to move to, the shell says so and the file stays where it was; it is
 // never dropped into the working folder.
 TEST_F(LogDeleteTest, WithoutATrashTheFileStaysAndTheShellSaysSo) {
@@ -512,6 +573,9 @@ TEST_F(LogViewerTest, PrintLogPrintsTheSelectionOrTheWholeText) {
     QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("08:00:00 <1 - - - - - - ->R><I")));
     EXPECT_TRUE(text.contains(QStringLiteral("Save c:\\Caf\u00e9")));
+    // The print queue shows the job by the window's caption, the log file's path.
+    EXPECT_EQ(test::PdfTitle(pdf).toStdString(), v->windowTitle().toStdString());
+    EXPECT_TRUE(v->windowTitle().endsWith(QLatin1String(".log"), Qt::CaseInsensitive));
     QFile::remove(pdf);
 
     const int at = static_cast<int>(v->rtbViewLogs->toPlainText().indexOf(QStringLiteral("08:01:00")));
@@ -533,6 +597,7 @@ TEST_F(LogViewerTest, PrintWindowAndPrintScreenGoToThePrinterAndABitmap) {
     PdfPrinterHost printer(tempDir() + QStringLiteral("/print.pdf"), 12000);
     v->mnuFilePrintForm->Click();
     ASSERT_EQ(printer.jobs().size(), 1u);
+    EXPECT_EQ(printer.jobs()[0].docName, v->windowTitle());
     EXPECT_EQ(printer.jobs()[0].pictureSize, v->grab().size());
     EXPECT_TRUE(
         QFileInfo::exists(winpath::toHost(PrintBitmapFileName(QStringLiteral("frmLogFileViewer"), false))));

@@ -199,6 +199,9 @@ TEST_F(WindowsTest, HelpPrintsTheSelectionOrTheWholeDocument) {
     QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Sunday")));
     EXPECT_TRUE(text.contains(QStringLiteral("complete documentation")));
+    // The print queue shows the job by the window's caption.
+    EXPECT_FALSE(help.windowTitle().isEmpty());
+    EXPECT_EQ(test::PdfTitle(pdf).toStdString(), help.windowTitle().toStdString());
     QFile::remove(pdf);
 
     const int at = static_cast<int>(whole.indexOf(QStringLiteral("Sunday")));
