@@ -22,8 +22,6 @@ QString SystemErrorText(int err) {
 
 namespace {
 
-int injectedWriteError = 0;
-
 // The file hostPath names once links are followed; a relative link is read from the link's
 // folder. The end of the chain may be missing: a dangling link names the file to create.
 bool ResolveLinks(const QString& hostPath, QString& resolved, int& err) {
@@ -67,10 +65,6 @@ void RemoveLeftoversOfDeadWriters(const QFileInfo& target) {
 }
 
 } // namespace
-
-void setAtomicWriteFault(int err) {
-    injectedWriteError = err;
-}
 
 pid_t AtomicFile::WriterOf(const QString& name, const QString& target) {
     static const QRegularExpression tail(QStringLiteral("^([0-9]{1,9})\\.[A-Za-z0-9]{6}$"));
@@ -160,8 +154,6 @@ bool AtomicFile::write(const QByteArray& bytes) {
         errno_ = EBADF;
         return false;
     }
-    if (injectedWriteError != 0)
-        return fail(QStringLiteral("Cannot write '%1'").arg(target_), injectedWriteError);
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {

@@ -61,8 +61,4 @@ bool WriteFileAtomically(const QString& hostPath, const QByteArray& content, QSt
 // The text the system gives for an error number (strerror), as shown in messages.
 QString SystemErrorText(int err);
 
-// For tests: every write of an AtomicFile fails with this errno (ENOSPC: a full disk) until it
-// is set back to 0. tests/support holds the fixture that sets and restores it.
-void setAtomicWriteFault(int err);
-
 } // namespace vx

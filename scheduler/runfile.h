@@ -12,6 +12,9 @@ namespace vx {
 inline const QString RestartFileFolder = QStringLiteral("c:\\");
 inline const QString RestartFileName = QStringLiteral("VXRestart.run");
 
+// A run file of this build has 170 short lines (a few kilobytes); nothing larger is read.
+constexpr qint64 RunFileMaxBytes = 1 << 20;
+
 // Result codes of RunFileRead.
 enum RunFileResult : std::int16_t {
     RunFileOk = 0,
