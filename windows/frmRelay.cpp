@@ -560,6 +560,9 @@ void frmRelay::tmrCheckTime_Timer() {
         // stay off.
         if (!self || !IsLoaded()) return;
     }
+    // From here on the tick holds the relays: whatever fails goes to the journal, no box waits
+    // for a click (Force Time Check runs this too).
+    const NoBoxScope unattended;
     ScheduleCheckTimeAll(data);
     RelaysApplyWantedState(data);
     const BoardBytes outputs = BoardsReadRelayStates();

@@ -2,6 +2,8 @@
 // to stderr.
 #pragma once
 
+#include "platform/msgbox.h"
+
 #include <QString>
 #include <QStringList>
 #include <csignal>
@@ -35,6 +37,15 @@ public:
 private:
     rlimit saved_{};
     void (*previous_)(int) = nullptr;
+};
+
+// While it lives, nobody answers a box: as after the session has ended.
+class NobodyThere {
+public:
+    NobodyThere() { setNobodyThere(true); }
+    ~NobodyThere() { setNobodyThere(false); }
+    NobodyThere(const NobodyThere&) = delete;
+    NobodyThere& operator=(const NobodyThere&) = delete;
 };
 
 // Collects what is written to stderr while it lives; lines() ends the capture. stderr goes
