@@ -381,7 +381,7 @@ std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& nam
 }
 
 void RestartFileWrite(RelayData& d) {
-    if (d.FlagRestartDisabled) return;
+    if (d.FlagRestartDisabled || !d.RestartFileOwned) return;
     // Keeping the restart copy must not make the schedule on screen look freshly saved.
     const bool restarted = d.FlagRestarted;
     if (!RunFileWrite(d, RestartFileFolder, RestartFileName)) {
@@ -392,9 +392,17 @@ void RestartFileWrite(RelayData& d) {
 }
 
 bool RestartFileLoad(RelayData& d) {
+    // Another copy's restart file is that copy's running schedule, not a crash of this one.
+    if (!d.RestartFileOwned) return false;
     if (RunFileRead(d, RestartFileFolder, RestartFileName, false) != RunFileOk) return false;
+    Journal(QStringLiteral("crash restart: the schedule is back from %1")
+                .arg(winpath::toHost(RestartFileFolder + RestartFileName)));
     LogWriteAction(d, QStringLiteral("ReStart"), QStringLiteral("****** System Crashed & Restarted ******"));
     return true;
+}
+
+void RestartFileDelete(RelayData& d) {
+    if (d.RestartFileOwned) FileDeleteIfExists(RestartFileFolder, RestartFileName);
 }
 
 void FileDeleteIfExists(const QString& folder, const QString& name) {
