@@ -672,6 +672,19 @@ TEST_F(RunFileTest, FailedWriteLeavesThePreviousRestartCopy) {
     EXPECT_EQ(d.ScheduleRecords[0].DisplayName, "Good copy");
 }
 
+// The boxes keep their texts; the system's own reason goes to the journal.
+TEST_F(RunFileTest, AFailedWriteTellsTheJournalTheSystemsReason) {
+    test::JournalCapture journal;
+    {
+        test::FullDisk full;
+        RestartFileWrite(d);
+    }
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_EQ(boxes.shown()[0].prompt, "Disk full");
+    EXPECT_TRUE(journal.has({host(RestartFileName), QStringLiteral("File too large")}))
+        << journal.text().toStdString();
+}
+
 TEST_F(RunFileTest, RestartFileLoad) {
     EXPECT_FALSE(RestartFileLoad(d)); // none left: a normal start
     EXPECT_EQ(boxes.count(), 0u);

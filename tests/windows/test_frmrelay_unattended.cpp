@@ -346,5 +346,44 @@ TEST_F(SecondCopyTest, TheOnlyCopyOwnsItsRestartFile) {
     EXPECT_TRUE(restartBytes().isEmpty());
 }
 
+// ---- the journal: start and exit -----------------------------------------------------------
+
+struct StartCase {
+    const char* name;
+    bool emulation;
+    const char* boards;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class JournalStartTest : public SecondCopyTest, public ::testing::WithParamInterface<StartCase> {};
+
+// One run of the program as its users start it: the journal tells the start with the version,
+// the prefix and the boards, and the exit.
+TEST_P(JournalStartTest, TellsTheStartAndTheExit) {
+    ConfigRecord.RunNoBoards = GetParam().emulation;
+    ConfigRecord.Boards[0].BaseAddress = 0x300;
+    StoreConfiguration();
+    JournalCapture journal;
+    QTimer::singleShot(0, qApp, [] {
+        if (auto* w = qobject_cast<frmRelay*>(Form::FindForm(QStringLiteral("frmRelay"))))
+            w->frmRelay_mnuFileExit_Click();
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    const QStringList lines = journal.lines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.filter(QStringLiteral("start: ")),
+              QStringList{QStringLiteral("start: Vorlix Version 1.0.0, prefix %1, %2")
+                              .arg(winpath::prefixDir(), QString::fromLatin1(GetParam().boards))});
+    EXPECT_EQ(lines.last(), QStringLiteral("exit"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, JournalStartTest,
+                         ::testing::Values(StartCase{"Emulation", true, "emulation mode"},
+                                           StartCase{"Boards", false, "board 1 at H300"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 } // namespace
 } // namespace vx::test
