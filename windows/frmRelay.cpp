@@ -817,7 +817,7 @@ void frmRelay::Form_Unload(bool& /*cancel*/) {
     } else {
         RestartFileDelete(data);
         if (!sessionEnd_.isEmpty())
-            Journal(sessionEnd_ + QStringLiteral(": the schedule is saved, closing as File > Exit"));
+            Journal(sessionEnd_ + QStringLiteral(": no unsaved changes, closing as File > Exit"));
     }
     RelaysAllOffOnReset(data);
     BoardsZeroOutputsOnExit(data);
