@@ -152,6 +152,8 @@ std::optional<bool> StartupConfigCheck() {
         } else {
             OpenConfigWindow(ConfigWindow::Configuration);
         }
+        // Closed by a signal: nobody finished the configuration, so nothing is stored for it.
+        if (SessionEnd::Ending()) return false;
         ConfigSetFirstRunFlags();
     }
 }

@@ -276,7 +276,7 @@ TEST_F(SessionEndTest, TheEndOfTheEventLoopClosesAtOnce) {
 
 // ---- two copies on one prefix -------------------------------------------------------------
 
-class SecondCopyTest : public WindowsTest {
+class ProgramTest : public WindowsTest {
 protected:
     QString restartFile() const { return prefix.driveC(RestartFileName); }
     QByteArray restartBytes() const {
@@ -288,7 +288,7 @@ protected:
 // A copy started while another one runs leaves the first copy's restart file alone: it does
 // not take it for a crash of its own, does not overwrite it with its edits and does not delete
 // it on exit. It says so in the journal and the daily log and runs without restart capability.
-TEST_F(SecondCopyTest, LeavesTheRunningCopysRestartFileAlone) {
+TEST_F(ProgramTest, ASecondCopyLeavesTheRunningCopysRestartFileAlone) {
     ConfigRecord.LoggingOnOff = true;
     ConfigRecord.LogFilePath = QStringLiteral("c:\\");
     StoreConfiguration();
@@ -332,7 +332,7 @@ TEST_F(SecondCopyTest, LeavesTheRunningCopysRestartFileAlone) {
     EXPECT_TRUE(log.readAll().contains(" Warning Another copy of Vorlix is running"));
 }
 
-TEST_F(SecondCopyTest, TheOnlyCopyOwnsItsRestartFile) {
+TEST_F(ProgramTest, TheOnlyCopyOwnsItsRestartFile) {
     StoreConfiguration();
     Main();
     Flush();
@@ -344,6 +344,27 @@ TEST_F(SecondCopyTest, TheOnlyCopyOwnsItsRestartFile) {
     only->frmRelay_mnuFileExit_Click();
     Flush();
     EXPECT_TRUE(restartBytes().isEmpty());
+}
+
+// A signal while the first start waits for the configuration: the configuration window closes,
+// nothing is stored, no main window appears and the program ends.
+TEST_F(ProgramTest, ASignalDuringTheFirstConfigurationEndsTheStart) {
+    const SessionEnd ending;
+    bool configOpened = false;
+    setConfigWindowOpener([&](ConfigWindow) {
+        configOpened = true;
+        // The configuration window is up, in its own event loop, when the signal comes.
+        QDialog window;
+        QTimer::singleShot(20, &window, [] { ::kill(::getpid(), SIGTERM); });
+        window.exec();
+    });
+    boxes.answer(vbOK); // "You MUST Configure Now"
+    Main();
+    Flush();
+    EXPECT_TRUE(configOpened);
+    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(Form::Forms().empty());
+    EXPECT_EQ(ConfigValue(QStringLiteral("LoggingOnOff")), QString()) << "nothing is stored";
 }
 
 // ---- the journal: start and exit -----------------------------------------------------------
@@ -358,7 +379,7 @@ void PrintTo(const StartCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class JournalStartTest : public SecondCopyTest, public ::testing::WithParamInterface<StartCase> {};
+class JournalStartTest : public ProgramTest, public ::testing::WithParamInterface<StartCase> {};
 
 // One run of the program as its users start it: the journal tells the start with the version,
 // the prefix and the boards, and the exit.
