@@ -45,8 +45,12 @@ SignalPipe::SignalPipe(std::function<void(int)> onSignal, QObject* parent)
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(Handled); ++i)
-        ::sigaction(Handled[i], &sa, &previous[i]);
+    for (std::size_t i = 0; i < std::size(Handled); ++i) {
+        ::sigaction(Handled[i], nullptr, &previous[i]);
+        // A signal the program was started to ignore (nohup, a service manager) stays ignored.
+        if (previous[i].sa_handler == SIG_IGN) continue;
+        ::sigaction(Handled[i], &sa, nullptr);
+    }
 }
 
 SignalPipe::~SignalPipe() {

@@ -1,7 +1,8 @@
 // SIGTERM, SIGINT and SIGHUP, delivered into the event loop. The handler itself only writes the
 // signal's number into a pipe, which is all a signal handler may safely do; a socket notifier
 // on the other end of the pipe calls back from the event loop, where Qt may be used. SIGKILL
-// cannot be caught: it stays a crash.
+// cannot be caught: it stays a crash. A signal that is ignored when the program starts (nohup
+// ignores SIGHUP) stays ignored.
 #pragma once
 
 #include <QObject>

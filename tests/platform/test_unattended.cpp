@@ -2,13 +2,17 @@
 // default button answers), while the commands a person starts from inside a tick show theirs.
 #include "platform/controls.h"
 #include "platform/msgbox.h"
+#include "platform/signalpipe.h"
 #include "platform/system.h"
 #include "tests/support/unattended.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <vector>
 
 namespace vx {
 namespace {
@@ -62,6 +66,30 @@ TEST(Unattended, AfterTheSessionEndsNoBoxIsShownAnywhere) {
     EXPECT_EQ(answer, vbNo);
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_EQ(journal.lines().size(), 2);
+}
+
+// A signal reaches the callback from the event loop, never from the handler itself; one the
+// program was started to ignore (nohup and SIGHUP) stays ignored.
+TEST(Unattended, SignalsArriveInTheEventLoopAndIgnoredOnesStayIgnored) {
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ASSERT_EQ(::sigaction(SIGHUP, &ignore, &before), 0);
+    std::vector<int> seen;
+    {
+        SignalPipe pipe([&](int sig) { seen.push_back(sig); });
+        ::kill(::getpid(), SIGHUP);
+        ::kill(::getpid(), SIGTERM);
+        EXPECT_TRUE(seen.empty()) << "nothing runs inside the handler";
+        ASSERT_TRUE(RunUntil([&] { return !seen.empty(); }));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(seen, std::vector<int>{SIGTERM});
+    EXPECT_EQ(SignalPipe::Name(SIGTERM), QStringLiteral("SIGTERM"));
+    struct sigaction after {};
+    ::sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_DFL) << "the previous handler is back";
 }
 
 } // namespace

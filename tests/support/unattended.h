@@ -39,6 +39,30 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
+// While it lives, SIGTERM, SIGINT and SIGHUP have their default action, whatever the test
+// program was started with (a shell without job control starts background jobs with SIGINT
+// ignored, nohup ignores SIGHUP), so a handler installed inside sees them.
+class DefaultSignals {
+public:
+    DefaultSignals() {
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        sigemptyset(&dfl.sa_mask);
+        for (int i = 0; i < 3; ++i)
+            ::sigaction(signals_[i], &dfl, &saved_[i]);
+    }
+    ~DefaultSignals() {
+        for (int i = 0; i < 3; ++i)
+            ::sigaction(signals_[i], &saved_[i], nullptr);
+    }
+    DefaultSignals(const DefaultSignals&) = delete;
+    DefaultSignals& operator=(const DefaultSignals&) = delete;
+
+private:
+    const int signals_[3] = {SIGTERM, SIGINT, SIGHUP};
+    struct sigaction saved_[3]{};
+};
+
 // While it lives, nobody answers a box: as after the session has ended.
 class NobodyThere {
 public:

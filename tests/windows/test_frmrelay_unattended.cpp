@@ -150,6 +150,7 @@ protected:
         UnattendedTest::SetUp();
         ConfigRecord.Boards[0].ResetOnExit = 1;
     }
+    DefaultSignals defaultSignals;
     // Runs events until the main window has closed (a generous bound).
     bool closed() {
         QDeadlineTimer deadline(10000);
@@ -349,6 +350,7 @@ TEST_F(ProgramTest, TheOnlyCopyOwnsItsRestartFile) {
 // A signal while the first start waits for the configuration: the configuration window closes,
 // nothing is stored, no main window appears and the program ends.
 TEST_F(ProgramTest, ASignalDuringTheFirstConfigurationEndsTheStart) {
+    const DefaultSignals defaultSignals;
     const SessionEnd ending;
     bool configOpened = false;
     setConfigWindowOpener([&](ConfigWindow) {
