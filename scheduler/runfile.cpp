@@ -3,7 +3,9 @@
 #include "app/modRelayStructures.h"
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
+#include "platform/journal.h"
 #include "platform/msgbox.h"
+#include "platform/safefile.h"
 #include "platform/vbconv.h"
 #include "platform/winpath.h"
 #include "scheduler/dailylog.h"
@@ -12,7 +14,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vx {
 
@@ -29,6 +34,7 @@ const QString ErrPastEnd = QStringLiteral("Input past end of file");
 const QString ErrTypeMismatch = QStringLiteral("Type mismatch");
 const QString ErrOverflow = QStringLiteral("Overflow");
 const QString ErrSubscript = QStringLiteral("Subscript out of range");
+const QString ErrTooLarge = QStringLiteral("File too large to be a Run File");
 
 QString WriteErrorText(int err, const QString& fallback) {
     switch (err) {
@@ -57,6 +63,19 @@ QString OpenForInputErrorText(const QString& hostPath) {
     if (fi.isDir()) return ErrPathFileAccess;
     if (!fi.exists()) return QFileInfo(fi.absolutePath()).isDir() ? ErrFileNotFound : ErrPathNotFound;
     return ErrPermission;
+}
+
+QString RefusalErrorText(const RegularFileRead& r, const QString& hostPath) {
+    switch (r.refusal) {
+    case ReadRefusal::NotRegular:
+        return ErrPathFileAccess;
+    case ReadRefusal::TooLarge:
+        return ErrTooLarge;
+    case ReadRefusal::IoError:
+        return ErrDeviceIO;
+    default:
+        return OpenForInputErrorText(hostPath);
+    }
 }
 
 // ---- writing ----------------------------------------------------------------------------------
@@ -309,18 +328,18 @@ bool RunFileWrite(RelayData& d, const QString& folder, const QString& name) {
 
 std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& name, bool showOpenError) {
     const QString host = winpath::toHost(folder + name);
-    QFile f(host);
-    if (QFileInfo(host).isDir() || !f.open(QIODevice::ReadOnly)) {
-        if (showOpenError) MsgOpenRunFileError(d, OpenForInputErrorText(host));
+    // Opened without blocking and read only when it is a regular file of a size a run file can
+    // have: a FIFO would hang the start for ever, a link to a device would never end.
+    const RegularFileRead file = ReadRegularFile(host, RunFileMaxBytes);
+    if (!file.ok()) {
+        if (file.refusal != ReadRefusal::NotFound) Journal(file.reason(host));
+        if (showOpenError) MsgOpenRunFileError(d, RefusalErrorText(file, host));
         return RunFileOpenError;
     }
     int stage = 2;
     std::int16_t result = RunFileOk;
     try {
-        const QByteArray bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError) throw ReadFault{ErrDeviceIO};
-        f.close();
-        FieldReader in(fromAnsi(bytes));
+        FieldReader in(fromAnsi(file.bytes));
 
         ConfigRecord.ConfigVersion = in.text();
         const QString& version = ConfigRecord.ConfigVersion;
@@ -362,7 +381,7 @@ std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& nam
 }
 
 void RestartFileWrite(RelayData& d) {
-    if (d.FlagRestartDisabled) return;
+    if (d.FlagRestartDisabled || !d.RestartFileOwned) return;
     // Keeping the restart copy must not make the schedule on screen look freshly saved.
     const bool restarted = d.FlagRestarted;
     if (!RunFileWrite(d, RestartFileFolder, RestartFileName)) {
@@ -373,21 +392,29 @@ void RestartFileWrite(RelayData& d) {
 }
 
 bool RestartFileLoad(RelayData& d) {
+    // Another copy's restart file is that copy's running schedule, not a crash of this one.
+    if (!d.RestartFileOwned) return false;
     if (RunFileRead(d, RestartFileFolder, RestartFileName, false) != RunFileOk) return false;
+    Journal(QStringLiteral("crash restart: the schedule is back from %1")
+                .arg(winpath::toHost(RestartFileFolder + RestartFileName)));
     LogWriteAction(d, QStringLiteral("ReStart"), QStringLiteral("****** System Crashed & Restarted ******"));
     return true;
 }
 
+void RestartFileDelete(RelayData& d) {
+    if (d.RestartFileOwned) FileDeleteIfExists(RestartFileFolder, RestartFileName);
+}
+
 void FileDeleteIfExists(const QString& folder, const QString& name) {
-    const QString host = winpath::toHost(folder + name);
-    const QFileInfo fi(host);
-    // Only a file that could be opened for reading is deleted; anything else is left alone,
-    // silently.
-    if (!fi.exists() || fi.isDir()) return;
-    QFile f(host);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    f.close();
-    f.remove();
+    const QByteArray host = QFile::encodeName(winpath::toHost(folder + name));
+    // Only a regular file that could be opened for reading is deleted; anything else is left
+    // alone, silently. The open does not block, so a FIFO of that name cannot hang the exit.
+    const int fd = ::open(host.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (regular) ::unlink(host.constData());
 }
 
 } // namespace vx
