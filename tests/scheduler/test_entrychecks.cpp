@@ -43,6 +43,10 @@ struct VerdictCase {
     TimeEntryVerdict verdict;
 };
 
+void PrintTo(const VerdictCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TimeEntryVerdictTest : public ::testing::TestWithParam<VerdictCase> {};
 
 TEST_P(TimeEntryVerdictTest, ComparesTheTypedTimeWithItsPartner) {
@@ -83,6 +87,10 @@ struct KeptCase {
     const char* typed;
     const char* kept;
 };
+
+void PrintTo(const KeptCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TimeEntryTextTest : public ::testing::TestWithParam<KeptCase> {};
 
