@@ -23,7 +23,8 @@ namespace vx {
 
 namespace {
 
-// Error descriptions as the user knows them from the original program's boxes.
+// Error descriptions in the words of the Windows platform's run-time errors, as users know them
+// from its boxes.
 const QString ErrFileNotFound = QStringLiteral("File not found");
 const QString ErrPathNotFound = QStringLiteral("Path not found");
 const QString ErrPermission = QStringLiteral("Permission denied");
@@ -85,11 +86,11 @@ QByteArray TextLine(const QString& text) {
     // leading blanks are skipped and a field that starts with a double quote ends at the next
     // one. So a text holding a comma or a double quote, or one with leading blanks, would not
     // come back as written, and a comma would shift every later field of the file. Such a text
-    // is written enclosed in double quotes, which both this reader and the original one take
-    // off again; as a quoted field cannot hold a double quote, the quotes inside it become
-    // apostrophes. A single blank stays as it is: it reads back as "" and means the same as ""
-    // everywhere a text is used. Line breaks cannot be kept on one line and become blanks.
-    // Everything else is written as it is, so the files look exactly as they always did.
+    // is written enclosed in double quotes, which both this reader and the Windows platform's
+    // file input take off again; as a quoted field cannot hold a double quote, the quotes inside
+    // it become apostrophes. A single blank stays as it is: it reads back as "" and means the
+    // same as "" everywhere a text is used. Line breaks cannot be kept on one line and become
+    // blanks. Everything else is written as it is, so the files look exactly as they always did.
     QString t = text;
     t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const bool leadingBlank =

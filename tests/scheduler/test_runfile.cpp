@@ -276,7 +276,7 @@ TEST_F(RunFileTest, AwkwardTextsDoNotShiftTheFields) {
     EXPECT_EQ(boxes.count(), 0u);
 }
 
-// A file of the original with an unquoted comma in a name reads as it always did: the name is
+// An older file with an unquoted comma in a name reads as it always did: the name is
 // split, and the shifted fields end in a read error rather than a silently wrong schedule.
 TEST_F(RunFileTest, UnquotedCommaOfAnOldFileSplitsTheName) {
     QStringList l{QStringLiteral("FV.2001.05.01|.b0.r7.t5"), QStringLiteral(" 0 ")};
