@@ -4,6 +4,7 @@
 #include "platform/msgbox.h"
 #include "platform/winpath.h"
 #include "scheduler/dailylog.h"
+#include "tests/support/paramnames.h"
 #include "tests/support/testenv.h"
 #include "tests/support/unattended.h"
 
@@ -339,7 +340,8 @@ INSTANTIATE_TEST_SUITE_P(Tags, RunFileTagTest,
                                            TagCase{"FV.2001.02.29", true, false},
                                            // The dimensions of these older tags are fixed.
                                            TagCase{"FV.2001.04.15|.b0.r3.t1", true, false},
-                                           TagCase{"FV.2001.05.01|.b0.r7.t5", true, false}));
+                                           TagCase{"FV.2001.05.01|.b0.r7.t5", true, false}),
+                         test::ParamNames([](const TagCase& c) { return c.line1; }));
 
 // The digits of the current tag say how much of the file there is; larger ones are cut to this
 // build's size.

@@ -25,6 +25,10 @@ struct PortCase {
     const char* message; // prompt of the refusal box, or nullptr
 };
 
+void PrintTo(const PortCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PortFieldTest : public ConfigWindowTest, public ::testing::WithParamInterface<PortCase> {};
 
 TEST_P(PortFieldTest, AcceptsOrRefusesAndKeepsTheFocusOnRefusal) {
@@ -258,6 +262,10 @@ struct ExitCase {
     bool staysOpen;
     bool storesEdits;
 };
+
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExitPromptTest : public ConfigWindowTest, public ::testing::WithParamInterface<ExitCase> {};
 
