@@ -184,8 +184,9 @@ void clsConfiguration::ConfigurationLoadFromReg() {
         {"ColorManualON", &c.ColorManualON},       {"ColorManualOFF", &c.ColorManualOFF},
         {"ColorInputON", &c.ColorInputON},         {"ColorInputOFF", &c.ColorInputOFF},
         {"ColorTTimeBkgrnd", &c.ColorTTimeBkgrnd}, {"ColorNameBkgrnd", &c.ColorNameBkgrnd}};
-    for (const auto& [name, field] : colours)
-        step([&] { *field = ConvertToInt32(ReadWarn(QString::fromLatin1(name))); });
+    // Named entries rather than structured bindings: clang 14 cannot capture those in a lambda.
+    for (const auto& entry : colours)
+        step([&] { *entry.second = ConvertToInt32(ReadWarn(QString::fromLatin1(entry.first))); });
 
     // A negative digit (a damaged version text) reads nothing rather than running off the record.
     for (int i = 0; i <= relayDigit && i < int(c.ColorRelayGroup.size()); ++i)
@@ -201,8 +202,8 @@ void clsConfiguration::ConfigurationLoadFromReg() {
             {"BaseAddress", &br.BaseAddress}, {"InputAddress", &br.InputAddress},
             {"CntlAddress", &br.CntlAddress}, {"PortConfigValue", &br.PortConfigValue},
             {"LogBoard", &br.LogBoard},       {"ResetOnExit", &br.ResetOnExit}};
-        for (const auto& [stem, field] : ports)
-            step([&] { *field = ConvertToInt16(ReadWarn(QString::fromLatin1(stem) + n)); });
+        for (const auto& entry : ports)
+            step([&] { *entry.second = ConvertToInt16(ReadWarn(QString::fromLatin1(entry.first) + n)); });
         for (int r = 0; r < RelaysPerBoard; ++r)
             step([&] { br.RelayName[r] = ReadWarn(QStringLiteral("Brd%1RNam%2").arg(b + 1).arg(r + 1)); });
     }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace vx {
 
@@ -33,6 +34,15 @@ struct BoardRecord {
     std::int16_t ResetOnExit = 0;     // check-box value 1 / 0
     std::array<QString, RelaysPerBoard> RelayName;
 };
+
+// A board's port or control-word text, as the configuration editor reads it into the record:
+// hexadecimal digits (no prefix, either case) into a signed 16-bit value, "8000" to "FFFF" are
+// negative. Blanks around the digits and leading zeros are allowed; signs, blanks inside, other
+// characters and more than four significant digits are not.
+std::optional<std::int16_t> ParseHexPort(const QString& text);
+// A 16-bit value as upper-case hexadecimal without leading zeros; a negative value as its
+// four-digit two's complement.
+QString HexPortText(std::int16_t v);
 
 // Colours are RGB with red in the low byte.
 struct ConfigRecordType {

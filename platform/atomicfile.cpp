@@ -1,10 +1,14 @@
 #include "atomicfile.h"
 
-#include <QDateTime>
+#include "journal.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,19 +22,57 @@ QString SystemErrorText(int err) {
 
 namespace {
 
-// A process killed between creating its temporary file and renaming it leaves that file
-// behind. Ours are named ".<name>.XXXXXX"; one that has not changed for an hour belongs to no
-// write still running.
-void RemoveStaleTemporaries(const QFileInfo& target) {
+// The file hostPath names once links are followed; a relative link is read from the link's
+// folder. The end of the chain may be missing: a dangling link names the file to create.
+bool ResolveLinks(const QString& hostPath, QString& resolved, int& err) {
+    QString path = QFileInfo(hostPath).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QByteArray p = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(p.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            resolved = path;
+            return true;
+        }
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(p.constData(), buf, sizeof buf);
+        if (n < 0 || n == static_cast<ssize_t>(sizeof buf)) {
+            err = n < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        const QString link = QFile::decodeName(QByteArray(buf, static_cast<qsizetype>(n)));
+        path = QDir::isAbsolutePath(link) ? link : QFileInfo(path).absolutePath() + QLatin1Char('/') + link;
+    }
+    err = ELOOP;
+    return false;
+}
+
+bool ProcessGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Leftovers of writes that were killed before their rename: their writer's process is gone.
+// A file of this process, or of one still running, may belong to a write under way and stays.
+void RemoveLeftoversOfDeadWriters(const QFileInfo& target) {
     const QDir dir = target.absoluteDir();
     const QString prefix = QStringLiteral(".") + target.fileName() + QStringLiteral(".");
-    const QDateTime cutoff = QDateTime::currentDateTime().addSecs(-3600);
-    const QFileInfoList entries = dir.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
-    for (const QFileInfo& e : entries)
-        if (e.lastModified() < cutoff) QFile::remove(e.absoluteFilePath());
+    const pid_t self = ::getpid();
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix)) continue;
+        const pid_t writer = AtomicFile::WriterOf(name, target.fileName());
+        if (writer > 0 && writer != self && ProcessGone(writer)) QFile::remove(dir.filePath(name));
+    }
 }
 
 } // namespace
+
+pid_t AtomicFile::WriterOf(const QString& name, const QString& target) {
+    static const QRegularExpression tail(QStringLiteral("^([0-9]{1,9})\\.[A-Za-z0-9]{6}$"));
+    const QString prefix = QStringLiteral(".") + target + QStringLiteral(".");
+    if (!name.startsWith(prefix)) return 0;
+    const QRegularExpressionMatch m = tail.match(QStringView(name).mid(prefix.size()));
+    return m.hasMatch() ? static_cast<pid_t>(m.captured(1).toLong()) : 0;
+}
 
 AtomicFile::~AtomicFile() {
     discard();
@@ -39,6 +81,7 @@ AtomicFile::~AtomicFile() {
 bool AtomicFile::fail(const QString& what, int err) {
     errno_ = err;
     error_ = what + QStringLiteral(": ") + SystemErrorText(err);
+    Journal(error_);
     discard();
     return false;
 }
@@ -48,30 +91,60 @@ bool AtomicFile::open(const QString& hostPath) {
     error_.clear();
     errno_ = 0;
     target_ = hostPath;
-    const QFileInfo fi(hostPath);
-    if (fi.isDir()) {
-        error_ = QStringLiteral("'%1' is a folder").arg(hostPath);
-        errno_ = EISDIR;
-        return false;
+    int err = 0;
+    if (!ResolveLinks(hostPath, target_, err))
+        return fail(QStringLiteral("Cannot replace '%1'").arg(hostPath), err);
+    const QByteArray target = QFile::encodeName(target_);
+    struct stat old {};
+    const bool replacing = ::stat(target.constData(), &old) == 0;
+    if (replacing) {
+        if (S_ISDIR(old.st_mode)) {
+            error_ = QStringLiteral("'%1' is a folder").arg(hostPath);
+            errno_ = EISDIR;
+            Journal(error_);
+            return false;
+        }
+        // A FIFO or a device is not ours to replace (and a link to one must not swap a
+        // system file for a plain one).
+        if (!S_ISREG(old.st_mode)) {
+            error_ = QStringLiteral("'%1' is not a regular file").arg(hostPath);
+            errno_ = EINVAL;
+            Journal(error_);
+            return false;
+        }
+        // A read-only file stays as it is, as on the Windows platform, where even an
+        // administrator cannot overwrite a file marked read-only.
+        if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+            return fail(QStringLiteral("Cannot replace '%1'").arg(hostPath), errno);
+        if ((old.st_mode & 0222) == 0)
+            return fail(QStringLiteral("Cannot replace '%1'").arg(hostPath), EACCES);
     }
-    // A name of our own beside the target, so the rename stays inside one file system.
-    QByteArray pattern = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() +
-                                           QStringLiteral(".XXXXXX"));
+
+    // A name of our own beside the target, so the rename stays inside one file system; the
+    // process id in it tells a later write whether its writer still runs.
+    const QFileInfo fi(target_);
+    QByteArray pattern =
+        QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QLatin1Char('.') +
+                          QString::number(::getpid()) + QStringLiteral(".XXXXXX"));
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        const int err = errno;
-        errno_ = err;
-        error_ = QStringLiteral("Cannot create '%1': ").arg(hostPath) + SystemErrorText(err);
-        return false;
-    }
+    if (fd_ < 0) return fail(QStringLiteral("Cannot create '%1'").arg(hostPath), errno);
     temp_ = QFile::decodeName(pattern);
-    RemoveStaleTemporaries(fi);
-    // Keep the permissions of the file being replaced; a new file gets the usual 0644.
-    struct stat st {};
-    if (::stat(QFile::encodeName(hostPath).constData(), &st) == 0)
-        ::fchmod(fd_, st.st_mode & 07777);
-    else
+    RemoveLeftoversOfDeadWriters(fi);
+
+    if (replacing) {
+        // The new file is the old one to everybody else: same owner, group and mode. Only root
+        // may give a file away; anyone may pass it to a group of their own. The owner goes
+        // first, since a change of owner clears the set-id bits.
+        if (::geteuid() == 0) {
+            if (::fchown(fd_, old.st_uid, old.st_gid) != 0)
+                return fail(QStringLiteral("Cannot keep the owner of '%1'").arg(hostPath), errno);
+        } else if (old.st_gid != ::getegid()) {
+            [[maybe_unused]] const int rc = ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+        }
+        ::fchmod(fd_, old.st_mode & 07777);
+    } else {
         ::fchmod(fd_, 0644);
+    }
     return true;
 }
 

@@ -1,10 +1,22 @@
 // Files the program must read back are never written in place: the content goes to a new file
 // in the same folder, which is flushed to disk and then renamed over the old one, so a crash or
 // a full disk leaves either the old file or the new one, never half of either.
+//
+// The replacement behaves as writing the file would on the Windows platform: a file the caller
+// may not write (no write permission, or a read-only file, whoever asks) is refused with
+// EACCES; the new file keeps the owner, group and mode of the old one; a symbolic link is
+// written through, so the link stays and the file it names gets the new content.
+//
+// The temporary file is named ".<name>.<pid>.XXXXXX". A writer killed before its rename leaves
+// it behind; the next write beside the same target removes the leftovers of writers whose
+// process is gone. File times play no part in this, so a clock set by hand or a network drive
+// whose clock differs never makes a write remove a temporary file still in use.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+
+#include <sys/types.h>
 
 namespace vx {
 
@@ -15,7 +27,8 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
-    // Creates the temporary file beside hostPath. False and an error text when it cannot.
+    // Creates the temporary file beside hostPath (beside the file a link names). False and an
+    // error text when it cannot, or when the target may not be written.
     bool open(const QString& hostPath);
     bool write(const QByteArray& bytes);
     // Flushes, syncs and renames into place.
@@ -24,13 +37,18 @@ public:
 
     bool isOpen() const { return fd_ >= 0; }
     QString errorString() const { return error_; }
-    // The errno of the last failure (EISDIR when the target is a folder); 0 after success.
+    // The errno of the last failure (EISDIR when the target is a folder, EACCES when it may not
+    // be written); 0 after success.
     int errorNumber() const { return errno_; }
+
+    // The process id a temporary file name holds, or 0 when name is not one of ours for target
+    // (a file name without folder).
+    static pid_t WriterOf(const QString& name, const QString& target);
 
 private:
     bool fail(const QString& what, int err);
 
-    QString target_;
+    QString target_; // the file that is replaced: the end of a chain of links
     QString temp_;
     int fd_ = -1;
     QString error_;

@@ -1,5 +1,5 @@
 // The Windows-1252 ("ANSI") code page, in which run files and log files are kept so that they
-// move between this program and the original one unchanged.
+// move unchanged between this program and the Windows platform, which writes them in it.
 #pragma once
 
 #include <QByteArray>

@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "forms.h"
+#include "msgbox.h"
 #include "winpath.h"
 
 #include <QAction>
@@ -603,7 +604,10 @@ void CommandButton::mousePressEvent(QMouseEvent* e) {
 
 Timer::Timer(QObject* parent, int intervalMs) : QTimer(parent) {
     setInterval(intervalMs);
+    // A tick runs with nobody watching: a failure in it goes to the journal, never to a box
+    // that would hold it up.
     connect(this, &QTimer::timeout, this, [this] {
+        const NoBoxScope unattended;
         if (Tick) Tick();
     });
 }
@@ -645,6 +649,7 @@ void StatusBar::setAutoPanel(int i, std::function<QString()> text) {
 }
 
 void StatusBar::refreshAutoPanels() {
+    const NoBoxScope unattended; // called from the status bar's clock
     for (const auto& [i, text] : auto_) setPanelText(i, text());
 }
 

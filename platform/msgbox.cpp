@@ -1,5 +1,7 @@
 #include "msgbox.h"
 
+#include "journal.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -123,6 +125,9 @@ private:
 QtMsgBoxHost qtHost;
 MsgBoxHost* currentHost = &qtHost;
 
+int noBoxDepth = 0;
+bool nobodyThere = false;
+
 } // namespace
 
 MsgBoxHost& msgBoxHost() {
@@ -133,12 +138,43 @@ void setMsgBoxHost(MsgBoxHost* host) {
     currentHost = host ? host : &qtHost;
 }
 
+NoBoxScope::NoBoxScope() {
+    ++noBoxDepth;
+}
+
+NoBoxScope::~NoBoxScope() {
+    --noBoxDepth;
+}
+
+UserEventsScope::UserEventsScope() : saved_(noBoxDepth) {
+    noBoxDepth = 0;
+}
+
+UserEventsScope::~UserEventsScope() {
+    noBoxDepth = saved_;
+}
+
+void setNobodyThere(bool on) {
+    nobodyThere = on;
+}
+
+bool BoxesSuppressed() {
+    return nobodyThere || noBoxDepth > 0;
+}
+
 int MsgBox(const QString& prompt, int flags, const QString& title, QWidget* owner) {
     MsgBoxRequest r;
     r.prompt = prompt;
     r.flags = flags;
     r.title = title.isEmpty() ? AppTitle() : title;
     r.owner = owner;
+    if (BoxesSuppressed()) {
+        QString text = r.prompt;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+            .replace(QLatin1Char('\r'), QLatin1Char(' '));
+        Journal(QLatin1Char('[') + r.title + QStringLiteral("] ") + text.simplified());
+        return r.defaultButton();
+    }
     return msgBoxHost().show(r);
 }
 

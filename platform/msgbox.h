@@ -68,6 +68,36 @@ public:
 int MsgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = QString(),
            QWidget* owner = nullptr);
 
+// ---- boxes nobody is there to answer ---------------------------------------------------------
+// While a NoBoxScope lives (the tick, any timer, the daily log's own work), or for good once the
+// session is ending, MsgBox shows nothing: the box's title and text go to the journal and the
+// default button answers. Nothing then waits for a click while the relays should switch.
+class NoBoxScope {
+public:
+    NoBoxScope();
+    ~NoBoxScope();
+    NoBoxScope(const NoBoxScope&) = delete;
+    NoBoxScope& operator=(const NoBoxScope&) = delete;
+};
+
+// Lifts the NoBoxScopes around it for the events a person sent (a tick letting pending input
+// run): the commands they start show their boxes as ever. A session end is not lifted.
+class UserEventsScope {
+public:
+    UserEventsScope();
+    ~UserEventsScope();
+    UserEventsScope(const UserEventsScope&) = delete;
+    UserEventsScope& operator=(const UserEventsScope&) = delete;
+
+private:
+    int saved_;
+};
+
+// Nobody will answer a box again: the session is ending (false again only for tests).
+void setNobodyThere(bool on);
+// Whether MsgBox would show nothing now.
+bool BoxesSuppressed();
+
 MsgBoxHost& msgBoxHost();
 // Installs a host (nullptr goes back to the Qt host). The caller keeps ownership.
 void setMsgBoxHost(MsgBoxHost* host);

@@ -1,5 +1,5 @@
 // The per-user program settings of the forms toolkit: values addressed by application name,
-// section and value name, kept where the original platform keeps them, in
+// section and value name, kept where the Windows platform keeps them, in
 // HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<application>\<section>.
 #pragma once
 

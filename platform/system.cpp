@@ -1,5 +1,6 @@
 #include "system.h"
 
+#include "msgbox.h"
 #include "winpath.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,8 @@ void setPendingInputOverride(int value) {
 }
 
 void DoEvents() {
+    // The events let run here are a person's: their commands may show boxes even inside a tick.
+    const UserEventsScope person;
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

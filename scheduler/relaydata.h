@@ -70,6 +70,9 @@ struct RelayData {
 
     bool FlagRestarted = false;
     bool FlagRestartDisabled = false;
+    // The restart file is this copy's: false in a copy started while another one runs, which
+    // never reads, writes or deletes the running copy's file.
+    bool RestartFileOwned = true;
     bool FlagScheduleChanged = false;
     bool FlagTimerAllowed = false;
 

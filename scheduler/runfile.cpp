@@ -3,7 +3,9 @@
 #include "app/modRelayStructures.h"
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
+#include "platform/journal.h"
 #include "platform/msgbox.h"
+#include "platform/safefile.h"
 #include "platform/vbconv.h"
 #include "platform/winpath.h"
 #include "scheduler/dailylog.h"
@@ -12,13 +14,17 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vx {
 
 namespace {
 
-// Error descriptions as the user knows them from the original program's boxes.
+// Error descriptions in the words of the Windows platform's run-time errors, as users know them
+// from its boxes.
 const QString ErrFileNotFound = QStringLiteral("File not found");
 const QString ErrPathNotFound = QStringLiteral("Path not found");
 const QString ErrPermission = QStringLiteral("Permission denied");
@@ -29,6 +35,7 @@ const QString ErrPastEnd = QStringLiteral("Input past end of file");
 const QString ErrTypeMismatch = QStringLiteral("Type mismatch");
 const QString ErrOverflow = QStringLiteral("Overflow");
 const QString ErrSubscript = QStringLiteral("Subscript out of range");
+const QString ErrTooLarge = QStringLiteral("File too large to be a Run File");
 
 QString WriteErrorText(int err, const QString& fallback) {
     switch (err) {
@@ -59,6 +66,19 @@ QString OpenForInputErrorText(const QString& hostPath) {
     return ErrPermission;
 }
 
+QString RefusalErrorText(const RegularFileRead& r, const QString& hostPath) {
+    switch (r.refusal) {
+    case ReadRefusal::NotRegular:
+        return ErrPathFileAccess;
+    case ReadRefusal::TooLarge:
+        return ErrTooLarge;
+    case ReadRefusal::IoError:
+        return ErrDeviceIO;
+    default:
+        return OpenForInputErrorText(hostPath);
+    }
+}
+
 // ---- writing ----------------------------------------------------------------------------------
 
 QByteArray TextLine(const QString& text) {
@@ -66,11 +86,11 @@ QByteArray TextLine(const QString& text) {
     // leading blanks are skipped and a field that starts with a double quote ends at the next
     // one. So a text holding a comma or a double quote, or one with leading blanks, would not
     // come back as written, and a comma would shift every later field of the file. Such a text
-    // is written enclosed in double quotes, which both this reader and the original one take
-    // off again; as a quoted field cannot hold a double quote, the quotes inside it become
-    // apostrophes. A single blank stays as it is: it reads back as "" and means the same as ""
-    // everywhere a text is used. Line breaks cannot be kept on one line and become blanks.
-    // Everything else is written as it is, so the files look exactly as they always did.
+    // is written enclosed in double quotes, which both this reader and the Windows platform's
+    // file input take off again; as a quoted field cannot hold a double quote, the quotes inside
+    // it become apostrophes. A single blank stays as it is: it reads back as "" and means the
+    // same as "" everywhere a text is used. Line breaks cannot be kept on one line and become
+    // blanks. Everything else is written as it is, so the files look exactly as they always did.
     QString t = text;
     t.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const bool leadingBlank =
@@ -309,18 +329,18 @@ bool RunFileWrite(RelayData& d, const QString& folder, const QString& name) {
 
 std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& name, bool showOpenError) {
     const QString host = winpath::toHost(folder + name);
-    QFile f(host);
-    if (QFileInfo(host).isDir() || !f.open(QIODevice::ReadOnly)) {
-        if (showOpenError) MsgOpenRunFileError(d, OpenForInputErrorText(host));
+    // Opened without blocking and read only when it is a regular file of a size a run file can
+    // have: a FIFO would hang the start for ever, a link to a device would never end.
+    const RegularFileRead file = ReadRegularFile(host, RunFileMaxBytes);
+    if (!file.ok()) {
+        if (file.refusal != ReadRefusal::NotFound) Journal(file.reason(host));
+        if (showOpenError) MsgOpenRunFileError(d, RefusalErrorText(file, host));
         return RunFileOpenError;
     }
     int stage = 2;
     std::int16_t result = RunFileOk;
     try {
-        const QByteArray bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError) throw ReadFault{ErrDeviceIO};
-        f.close();
-        FieldReader in(fromAnsi(bytes));
+        FieldReader in(fromAnsi(file.bytes));
 
         ConfigRecord.ConfigVersion = in.text();
         const QString& version = ConfigRecord.ConfigVersion;
@@ -362,7 +382,7 @@ std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& nam
 }
 
 void RestartFileWrite(RelayData& d) {
-    if (d.FlagRestartDisabled) return;
+    if (d.FlagRestartDisabled || !d.RestartFileOwned) return;
     // Keeping the restart copy must not make the schedule on screen look freshly saved.
     const bool restarted = d.FlagRestarted;
     if (!RunFileWrite(d, RestartFileFolder, RestartFileName)) {
@@ -373,21 +393,29 @@ void RestartFileWrite(RelayData& d) {
 }
 
 bool RestartFileLoad(RelayData& d) {
+    // Another copy's restart file is that copy's running schedule, not a crash of this one.
+    if (!d.RestartFileOwned) return false;
     if (RunFileRead(d, RestartFileFolder, RestartFileName, false) != RunFileOk) return false;
+    Journal(QStringLiteral("crash restart: the schedule is back from %1")
+                .arg(winpath::toHost(RestartFileFolder + RestartFileName)));
     LogWriteAction(d, QStringLiteral("ReStart"), QStringLiteral("****** System Crashed & Restarted ******"));
     return true;
 }
 
+void RestartFileDelete(RelayData& d) {
+    if (d.RestartFileOwned) FileDeleteIfExists(RestartFileFolder, RestartFileName);
+}
+
 void FileDeleteIfExists(const QString& folder, const QString& name) {
-    const QString host = winpath::toHost(folder + name);
-    const QFileInfo fi(host);
-    // Only a file that could be opened for reading is deleted; anything else is left alone,
-    // silently.
-    if (!fi.exists() || fi.isDir()) return;
-    QFile f(host);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    f.close();
-    f.remove();
+    const QByteArray host = QFile::encodeName(winpath::toHost(folder + name));
+    // Only a regular file that could be opened for reading is deleted; anything else is left
+    // alone, silently. The open does not block, so a FIFO of that name cannot hang the exit.
+    const int fd = ::open(host.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (regular) ::unlink(host.constData());
 }
 
 } // namespace vx

@@ -12,6 +12,9 @@ namespace vx {
 inline const QString RestartFileFolder = QStringLiteral("c:\\");
 inline const QString RestartFileName = QStringLiteral("VXRestart.run");
 
+// A run file of this build has 170 short lines (a few kilobytes); nothing larger is read.
+constexpr qint64 RunFileMaxBytes = 1 << 20;
+
 // Result codes of RunFileRead.
 enum RunFileResult : std::int16_t {
     RunFileOk = 0,
@@ -24,8 +27,11 @@ enum RunFileResult : std::int16_t {
 
 bool RunFileWrite(RelayData& d, const QString& folder, const QString& name);
 std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& name, bool showOpenError);
+// The restart file's writer, reader and deletion; each does nothing in a copy that does not own
+// the file (RestartFileOwned).
 void RestartFileWrite(RelayData& d);
 bool RestartFileLoad(RelayData& d);
+void RestartFileDelete(RelayData& d);
 void FileDeleteIfExists(const QString& folder, const QString& name);
 
 // The boxes of the run-file reader and of the restart file; errorText is the description of the

@@ -315,10 +315,10 @@ void RelaysAllOffOnReset(RelayData& d) {
 }
 
 // The stepped commands pause after each switch so that the relays can be seen (and heard) to
-// go one by one. The old busy loop of 2001 x 2001 empty passes took a few tens of milliseconds
-// on the machines of its day and is removed by any optimising compiler; a fixed 20 ms pause
-// keeps that pace (eight relays in 160 ms) on every machine. Like the loop it lets no window
-// event run meanwhile.
+// go one by one. The pace is that of a busy wait of 2001 x 2001 empty passes on the Windows
+// machines of 2001, a few tens of milliseconds; such a loop is removed by any optimising compiler
+// and would race on a machine of today, so a fixed 20 ms pause keeps that pace (eight relays in
+// 160 ms) on every machine. Like a busy wait it lets no window event run meanwhile.
 constexpr std::chrono::milliseconds StepDelayLength{20};
 
 void StepDelay() {

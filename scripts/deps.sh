@@ -2,8 +2,10 @@
 # Installs, from Debian's packages, whatever the build and the tests need and is not there yet.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-      libbenchmark-dev clang clang-format libclang-rt-14-dev fonts-dejavu-core xauth poppler-utils
-      desktop-file-utils appstream dex libglib2.0-bin trash-cli)
+      libbenchmark-dev fonts-dejavu-core xauth poppler-utils
+      desktop-file-utils appstream dex libglib2.0-bin trash-cli
+      clang clang-format libclang-rt-14-dev
+      xvfb openbox xdotool x11-apps imagemagick)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -21,14 +21,6 @@ class QMenu;
 
 namespace vx {
 
-// A port or control-word text read as hexadecimal digits (no prefix, either case) into a signed
-// 16-bit value: "8000" to "FFFF" are negative. Blanks around the digits and leading zeros are
-// allowed; signs, blanks inside, other characters and more than four significant digits are not.
-std::optional<std::int16_t> ParseHexPort(const QString& text);
-// A 16-bit value as upper-case hexadecimal without leading zeros; a negative value as its
-// four-digit two's complement.
-QString HexPortText(std::int16_t v);
-
 // The four port fields of a board.
 enum PortField : int { PortBase = 0, PortInput = 1, PortCntl = 2, PortConfig = 3 };
 

@@ -6,7 +6,9 @@
 #include "app/formpositions.h"
 #include "platform/clock.h"
 #include "platform/commondialog.h"
+#include "platform/journal.h"
 #include "platform/msgbox.h"
+#include "platform/previnstance.h"
 #include "platform/system.h"
 #include "platform/vbconv.h"
 #include "platform/winpath.h"
@@ -16,6 +18,7 @@
 #include "scheduler/runfile.h"
 #include "scheduler/schedule.h"
 #include "scheduler/totaltime.h"
+#include "windows/appversion.h"
 #include "windows/frmTime.h"
 
 #include <QAction>
@@ -586,6 +589,9 @@ void frmRelay::tmrCheckTime_Timer() {
         // stay off.
         if (!self || !IsLoaded()) return;
     }
+    // From here on the tick holds the relays: whatever fails goes to the journal, no box waits
+    // for a click (Force Time Check runs this too).
+    const NoBoxScope unattended;
     ScheduleCheckTimeAll(data);
     RelaysApplyWantedState(data);
     const BoardBytes outputs = BoardsReadRelayStates();
@@ -731,6 +737,9 @@ void frmRelay::Form_Initialize() {
     FlagFormReady = false;
     FlagFirstResizeSeen = true;
     FlagSavePosition = false;
+    // The restart file belongs to the copy that started first; a copy started beside it runs
+    // without one, as after a failed restart write.
+    data.RestartFileOwned = !sys::PrevInstance();
     BoardsConfigureAll(data);
     // Every start begins with a new, unnamed schedule.
     ConfigRecord.DataFileName = QString();
@@ -743,6 +752,13 @@ void frmRelay::Form_Load() {
     const QIcon icon = LoadResIcon(101);
     if (!icon.isNull()) setWindowIcon(icon);
     if (RestartFileLoad(data)) data.FlagRestarted = true;
+    if (!data.RestartFileOwned) {
+        const QString why =
+            QStringLiteral("Another copy of ") + AppTitle() +
+            QStringLiteral(" is running: this copy has no restart file (Restart Capability Disabled)");
+        Journal(why);
+        LogWriteAction(data, QStringLiteral("Warning"), why);
+    }
 
     ArrangeRelayGroups();
     ApplyGroupColors();
@@ -754,6 +770,7 @@ void frmRelay::Form_Load() {
     LoadRelayIcons(!data.FlagRestarted);
 
     RefreshCaptionAndMenus();
+    JournalStart();
     FormPositionRestore(*this);
     SizeFormToGroups();
     ApplyControlFonts();
@@ -789,16 +806,45 @@ void frmRelay::Form_Resize() {
 
 void frmRelay::Form_QueryUnload(bool& cancel, int /*unloadMode*/) {
     tmrCheckTime->setEnabled(false);
-    if (!data.FlagScheduleChanged) return;
+    // At the session's end nobody can answer "Save File?": an unsaved schedule stays in the
+    // restart file instead (Unload).
+    if (!data.FlagScheduleChanged || !sessionEnd_.isEmpty()) return;
     if (frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == 2) {
         cancel = true;
         SetTimerState(data);
     }
 }
 
+void frmRelay::SessionEndClose(const QString& why, int unloadMode) {
+    sessionEnd_ = why;
+    if (!Unload(unloadMode)) sessionEnd_.clear();
+}
+
 void frmRelay::Form_Unload(bool& /*cancel*/) {
-    // Found at the next start, the restart file would mean a crash.
-    FileDeleteIfExists(QStringLiteral("c:\\"), QStringLiteral("VXRestart.run"));
+    // Found at the next start, the restart file means a crash, and brings the schedule back.
+    // A close that nobody could answer keeps it when the schedule is not saved in a run file.
+    const bool unsaved = data.FlagScheduleChanged || data.FlagRestarted;
+    if (!sessionEnd_.isEmpty() && unsaved) {
+        const QString what = data.FlagScheduleChanged
+                                 ? QStringLiteral("the schedule has unsaved changes")
+                                 : QStringLiteral("the restarted schedule was never saved with Save As");
+        QString decision;
+        if (!data.RestartFileOwned)
+            decision = QStringLiteral("this copy has no restart file: they are lost");
+        else if (data.FlagRestartDisabled)
+            decision =
+                QStringLiteral("restart file kept, but it was last written before the restart writes failed");
+        else
+            decision = QStringLiteral("restart file kept: the next start brings the schedule back");
+        const QString line = sessionEnd_ + QStringLiteral(": ") + what + QStringLiteral(", ") + decision;
+        Journal(line);
+        LogWriteAction(data, QStringLiteral("Close"), line);
+        tmrCheckTime->setEnabled(false); // the log line restarted it; the window is going
+    } else {
+        RestartFileDelete(data);
+        if (!sessionEnd_.isEmpty())
+            Journal(sessionEnd_ + QStringLiteral(": no unsaved changes, closing as File > Exit"));
+    }
     RelaysAllOffOnReset(data);
     BoardsZeroOutputsOnExit(data);
     if (FlagSavePosition) FormPositionSave(*this);
@@ -876,6 +922,23 @@ void frmRelay::RefreshCaptionAndMenus() {
 
     mnuHelpTimeWin->setCaption(cfg.TimeWindowOn ? QStringLiteral("Time Window (Remove)")
                                                 : QStringLiteral("Time Window (Show)"));
+}
+
+void frmRelay::JournalStart() const {
+    QString boards;
+    if (ConfigRecord.RunNoBoards) {
+        boards = QStringLiteral("emulation mode");
+    } else {
+        for (int b = 0; b <= HighestBoardIndex; ++b)
+            boards +=
+                QStringLiteral("board %1 at H%2")
+                    .arg(b + 1)
+                    .arg(QString::number(static_cast<std::uint16_t>(ConfigRecord.Boards[b].BaseAddress), 16)
+                             .toUpper());
+    }
+    Journal(QStringLiteral("start: %1 %2, prefix %3, %4%5")
+                .arg(AppTitle(), AppVersionText(), winpath::prefixDir(), boards,
+                     data.FlagRestarted ? QStringLiteral(", crash restart") : QString()));
 }
 
 int frmRelay::MsgInitializeTwice() {

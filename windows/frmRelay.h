@@ -175,6 +175,12 @@ public:
     // The schedule's file as the log shows it: folder and name joined by one more "\".
     static QString LoggedDataFile();
     void frmRelay_mnuFileExit_Click();
+    // The close for a signal or the end of the desktop session (why: "SIGTERM", ...): the
+    // window's own QueryUnload and Unload, as File > Exit, with nobody there to answer the save
+    // prompt. A schedule that is not saved in a run file (unsaved edits, or a crash restart not
+    // yet saved with Save As) keeps its restart file, so the next start brings it back; the
+    // decision goes to the daily log and the journal.
+    void SessionEndClose(const QString& why, int unloadMode = vbAppWindows);
     void mnuFileConfiguration_Click();
     void mnuFileConfigurationRemove_Click();
     int MsgConfirmConfigRemoval();
@@ -350,6 +356,9 @@ private:
     std::vector<std::unique_ptr<MenuItem>> menuItems_;
     std::unique_ptr<clsResizeFormCntls> ResizeHelper;
     QString lastClockText_;
+    // The journal's line for the start: version, prefix, emulation or boards.
+    void JournalStart() const;
+    QString sessionEnd_; // why the window closes without asking; empty for a close by the user
 };
 
 } // namespace vx

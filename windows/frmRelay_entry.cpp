@@ -8,6 +8,7 @@
 #include "platform/system.h"
 #include "platform/vbconv.h"
 #include "resources/stringtable.h"
+#include "scheduler/entrychecks.h"
 #include "scheduler/runfile.h"
 #include "scheduler/timeparse.h"
 #include "scheduler/totaltime.h"
@@ -116,9 +117,6 @@ constexpr int KeyDot = 46;
 constexpr int KeyZero = 48;
 constexpr int KeyColon = 58;
 
-// Longest text a time box keeps: "HH:MM:SS".
-constexpr int TimeTextLength = 8;
-
 const QString EntryErrorTitle = QStringLiteral("Entry Error");
 
 // The name of the control array that holds the focus; empty when no control of the window has it.
@@ -148,18 +146,6 @@ void Refuse(bool& Cancel, const std::function<void()>& gotFocus, frmRelay& w, vo
     (w.*msg)(response);
 }
 
-// The days texts the schedule understands besides a number of weekday digits.
-bool IsDaysWord(const QString& t) {
-    static const QStringList words = {QStringLiteral("Days"),
-                                      QStringLiteral("ALL Days"),
-                                      QStringLiteral("All Days"),
-                                      QStringLiteral("ALL"),
-                                      QStringLiteral("All"),
-                                      QStringLiteral(" "),
-                                      QString()};
-    return words.contains(t);
-}
-
 bool IsDayHourCode(const QString& c) {
     static const QStringList codes = {
         QStringLiteral("EO"), QStringLiteral("  "), QStringLiteral(" "),  QString(),
@@ -185,43 +171,32 @@ void ValidateTimeBox(frmRelay& w, int slot, bool isStart, bool& Cancel) {
 
     if (box.Text() == own) return;
 
-    if (IsBlankTime(box.Text())) {
+    if (!IsBlankTime(box.Text())) {
+        const QString kept = TimeEntryText(box.Text());
+        if (kept != box.Text()) box.setText(kept);
+    }
+    switch (CheckTimeEntry(box.Text(), isStart, partner)) {
+    case TimeEntryVerdict::Cleared:
         own.clear();
-    } else {
-        if (box.Text().size() > TimeTextLength) {
-            // Only eight characters fit; cutting a full 12-hour time ("10:30:00 pm") would keep
-            // its figures and lose its meaning, so such a time is kept as its 24-hour form.
-            if (const auto full = ParseTimeOfDay(box.Text()))
-                box.setText(FormatHMS(*full));
-            else
-                box.setText(box.Text().left(TimeTextLength));
-        }
-        const auto typed = ParseTimeOfDay(box.Text());
-        if (!typed) {
-            Refuse(Cancel, gotFocus, w, &frmRelay::MsgInvalidTime);
-            return;
-        }
-        if (!isStart && IsBlankTime(d.StartTime[slot])) {
-            int response = 0;
-            w.MsgStartTimeRequired(response);
-            own = box.Text();
-        } else {
-            if (!IsBlankTime(partner)) {
-                // A stored partner that is no time (only a damaged file brings one) counts as midnight.
-                const int other = ParseTimeOfDay(partner).value_or(0);
-                const int start = isStart ? *typed : other;
-                const int end = isStart ? other : *typed;
-                if (start == end) {
-                    Refuse(Cancel, gotFocus, w, &frmRelay::MsgOnTimeSameAsOff);
-                    return;
-                }
-                if (start > end) {
-                    Refuse(Cancel, gotFocus, w, &frmRelay::MsgOnTimeNotEarlier);
-                    return;
-                }
-            }
-            own = box.Text();
-        }
+        break;
+    case TimeEntryVerdict::NotATime:
+        Refuse(Cancel, gotFocus, w, &frmRelay::MsgInvalidTime);
+        return;
+    case TimeEntryVerdict::SameAsOff:
+        Refuse(Cancel, gotFocus, w, &frmRelay::MsgOnTimeSameAsOff);
+        return;
+    case TimeEntryVerdict::NotEarlier:
+        Refuse(Cancel, gotFocus, w, &frmRelay::MsgOnTimeNotEarlier);
+        return;
+    case TimeEntryVerdict::StartMissing: {
+        int response = 0;
+        w.MsgStartTimeRequired(response);
+        own = box.Text();
+        break;
+    }
+    case TimeEntryVerdict::Stored:
+        own = box.Text();
+        break;
     }
 
     bool overlaps = false;
@@ -304,7 +279,7 @@ void frmRelay::txtDaysOfWeek_MouseMove(int Index, int, int, double, double) {
 void frmRelay::txtDaysOfWeek_Validate(int Index, bool& Cancel) {
     ScheduleRecord& rec = data.ScheduleRecords[Index];
     const QString text = txtDaysOfWeek[Index]->Text();
-    if (!IsDaysWord(text) && !IsNumeric(text)) {
+    if (!IsDaysOfWeekEntry(text)) {
         Refuse(
             Cancel, [this, Index] { txtDaysOfWeek_GotFocus(Index); }, *this, &frmRelay::MsgInvalidDaysOfWeek);
         return;
@@ -392,7 +367,7 @@ void frmRelay::txtStartTime_KeyPress(int Index, int& KeyAscii) {
 }
 
 void frmRelay::txtStartTime_MouseMove(int Index, int, int, double, double) {
-    txtStartTime[Index]->setMaxLength(TimeTextLength);
+    txtStartTime[Index]->setMaxLength(TimeEntryLength);
     LoadTipOnce(*txtStartTime[Index], TipStartTime);
     ShowStatusHint(txtStartTime[Index]->Text());
 }
@@ -418,7 +393,7 @@ void frmRelay::txtEndTime_KeyPress(int Index, int& KeyAscii) {
 }
 
 void frmRelay::txtEndTime_MouseMove(int Index, int, int, double, double) {
-    txtEndTime[Index]->setMaxLength(TimeTextLength);
+    txtEndTime[Index]->setMaxLength(TimeEntryLength);
     LoadTipOnce(*txtEndTime[Index], TipEndTime);
     ShowStatusHint(txtEndTime[Index]->Text());
 }

@@ -106,7 +106,7 @@ void frmRelay::mnuFileNew_Click() {
         return;
     }
     data.FlagRestarted = false;
-    FileDeleteIfExists(RestartFileFolder, RestartFileName);
+    RestartFileDelete(data);
     ConfigRecord.DataFileName = QString();
 
     ScheduleInitRecords(data);
@@ -158,7 +158,7 @@ void frmRelay::frmRelay_mnuFileOpen_Click() {
         ClearRelayDisplay();
     } else {
         LogWriteAction(data, QStringLiteral("Open"), LoggedDataFile());
-        FileDeleteIfExists(RestartFileFolder, RestartFileName);
+        RestartFileDelete(data);
         // Counts saved with the schedule belong to another run.
         for (int b = 0; b <= HighestBoardIndex; ++b)
             for (int relay = 0; relay < RelaysPerBoard; ++relay)
@@ -263,7 +263,7 @@ void frmRelay::mnuToolRemoveLogFile_Click() {
 }
 
 void frmRelay::mnuToolRemoveRestartFile_Click() {
-    FileDeleteIfExists(RestartFileFolder, RestartFileName);
+    RestartFileDelete(data);
 }
 
 void frmRelay::mnuToolSetRelays_Click() {

@@ -6,12 +6,14 @@
 #include "app/modRelayStructures.h"
 #include "modShowSubForms.h"
 #include "platform/forms.h"
+#include "platform/journal.h"
 #include "platform/msgbox.h"
 #include "platform/previnstance.h"
 #include "platform/system.h"
 #include "platform/vberror.h"
 #include "windows/frmRelay.h"
 #include "windows/frmSplash.h"
+#include "windows/sessionend.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -124,6 +126,8 @@ void UnloadAllForms() {
 
 std::optional<bool> StartupConfigCheck() {
     for (;;) {
+        // A signal during the start: nobody is there to configure.
+        if (SessionEnd::Ending()) return false;
         ConfigRecord.ConfigVersion = clsConfiguration().ConfigurationLoadVersionFromReg();
         if (ConfigRecord.ConfigVersion == ConfigVersionText()) {
             clsConfiguration().ConfigurationLoadFromReg();
@@ -148,6 +152,8 @@ std::optional<bool> StartupConfigCheck() {
         } else {
             OpenConfigWindow(ConfigWindow::Configuration);
         }
+        // Closed by a signal: nobody finished the configuration, so nothing is stored for it.
+        if (SessionEnd::Ending()) return false;
         ConfigSetFirstRunFlags();
     }
 }
@@ -192,6 +198,10 @@ void Main() {
 
     // Stage 3: the main window; its load runs while the splash is still up.
     Guarded([&] {
+        if (SessionEnd::Ending()) {
+            UnloadAllForms();
+            return false;
+        }
         if (splash) splash->repaint();
         auto* relay = new frmRelay;
         relay->Show(vbModeless);
@@ -221,12 +231,17 @@ public:
 
 int RunProgram() {
     QApplication::setQuitOnLastWindowClosed(false);
+    // From the first moment: a signal or the session's end closes the program as File > Exit.
+    const SessionEnd sessionEnd;
     Main();
-    if (Form::Forms().empty()) return 0;
-    EndWhenNoForms watcher;
-    qApp->installEventFilter(&watcher);
-    const int rc = QApplication::exec();
-    qApp->removeEventFilter(&watcher);
+    int rc = 0;
+    if (!Form::Forms().empty()) {
+        EndWhenNoForms watcher;
+        qApp->installEventFilter(&watcher);
+        rc = QApplication::exec();
+        qApp->removeEventFilter(&watcher);
+    }
+    Journal(QStringLiteral("exit"));
     return rc;
 }
 

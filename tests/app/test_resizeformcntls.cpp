@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/system.h"
+#include "tests/support/paramnames.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -45,6 +46,10 @@ struct TagCase {
     bool t, h, l, w;
 };
 
+void PrintTo(const TagCase& c, std::ostream* os) {
+    *os << "tag \"" << c.tag << '"';
+}
+
 class TagRuleTest : public ResizeTest, public ::testing::WithParamInterface<TagCase> {};
 
 TEST_P(TagRuleTest, TagChoosesTheMeasuresThatFollowTheWindow) {
@@ -67,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TagCase{"", true, true, true, true}, TagCase{"Caption", true, true, true, true},
                       TagCase{"@TL", true, false, true, false}, TagCase{"@H,W", false, true, false, true},
                       TagCase{"@hw", false, true, false, true}, TagCase{"@", false, false, false, false},
-                      TagCase{"@T", true, false, false, false}, TagCase{"x@TL", true, true, true, true}));
+                      TagCase{"@T", true, false, false, false}, TagCase{"x@TL", true, true, true, true}),
+    test::ParamNames([](const TagCase& c) { return c.tag; }));
 
 // A line's four measures are its end points: T moves Y1, H Y2, L X1 and W X2.
 struct LineCase {
@@ -168,6 +174,10 @@ struct ModuleCase {
     bool ide;
 };
 
+void PrintTo(const ModuleCase& c, std::ostream* os) {
+    *os << '"' << c.module << '"';
+}
+
 class RunContextTest : public ::testing::TestWithParam<ModuleCase> {
 protected:
     void TearDown() override { sys::setModuleFileNameOverride(QString()); }
@@ -187,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(Modules, RunContextTest,
                                            ModuleCase{"z:\\work\\build\\dev\\vorlixd", true},
                                            ModuleCase{"z:\\work\\build\\dev\\VorlixD", true},
                                            ModuleCase{"z:\\tmp\\vxdebug", true}, ModuleCase{"vxdebug", true},
-                                           ModuleCase{"orlixd", false}));
+                                           ModuleCase{"orlixd", false}),
+                         test::ParamNames([](const ModuleCase& c) { return c.module; }));
 
 } // namespace
 } // namespace vx

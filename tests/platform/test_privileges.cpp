@@ -22,6 +22,10 @@ struct PlanCase {
     Plan plan;
 };
 
+void PrintTo(const PlanCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 Facts F(uid_t ruid, uid_t euid, bool rawio, bool anyCap, std::optional<uid_t> prefixUid) {
     Facts f;
     f.ruid = ruid;

@@ -1,4 +1,5 @@
 #include "platform/vbconv.h"
+#include "tests/support/paramnames.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,10 @@ struct Int16Case {
     bool ok;
     int value;
 };
+
+void PrintTo(const Int16Case& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class ToInt16Test : public ::testing::TestWithParam<Int16Case> {};
 
@@ -31,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, ToInt16Test,
                                            Int16Case{"", false, 0}, Int16Case{" ", false, 0},
                                            Int16Case{"x", false, 0}, Int16Case{"1x", false, 0},
                                            Int16Case{".5", true, 0}, Int16Case{"1.2.3", false, 0},
-                                           Int16Case{"-", false, 0}, Int16Case{"+7", true, 7}));
+                                           Int16Case{"-", false, 0}, Int16Case{"+7", true, 7}),
+                         test::ParamNames([](const Int16Case& c) { return c.text; }));
 
 TEST(VbConv, Int32RangeAndNumericTest) {
     EXPECT_EQ(ToInt32("16777215"), 16777215);

@@ -35,6 +35,10 @@ struct WindowCase {
     bool inWindow;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PortWindowTest : public PortLibraryTest, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(PortWindowTest, OnlyBoardAddressesAndTheBoardWidthAreGranted) {
@@ -134,6 +138,10 @@ struct KernelCase {
     int reason;
     const char* says;
 };
+
+void PrintTo(const KernelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KernelAnswerTest : public PortLibraryTest, public ::testing::WithParamInterface<KernelCase> {};
 

@@ -4,6 +4,7 @@
 #include "app/modRegAPI.h"
 #include "platform/clock.h"
 #include "portio/simbus.h"
+#include "tests/support/paramnames.h"
 #include "tests/support/portguard.h"
 #include "tests/support/testenv.h"
 
@@ -85,6 +86,10 @@ struct NameCase {
     const char* name;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << (c.picture ? c.picture : "no picture") << ' ' << c.date.toString(Qt::ISODate).toStdString();
+}
+
 class LogFileNameTest : public DailyLogTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(LogFileNameTest, FollowsTheShortDate) {
@@ -106,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"M/d/yyyy", QDate(2001, 6, 28), "6/28/2001", "Vorlix_001_6_28_.Log"},
                       NameCase{"dd.MM.yyyy", QDate(2001, 6, 8), "08.06.2001", "Vorlix_2001_08.06.Log"},
                       NameCase{"yyyy-MM-dd", QDate(2001, 6, 28), "2001-06-28", "Vorlix_6-28_2001-.Log"},
-                      NameCase{"d/M/y", QDate(2009, 3, 4), "4/3/9", "Vorlix__4_3_9.Log"}));
+                      NameCase{"d/M/y", QDate(2009, 3, 4), "4/3/9", "Vorlix__4_3_9.Log"}),
+    test::ParamNames([](const NameCase& c) { return c.picture ? c.picture : "NoPicture"; }));
 
 TEST_F(DailyLogTest, NameIsStoredOnlyWhenItChanges) {
     ConfigRecord.LogFileName = Today28;
@@ -233,6 +239,10 @@ struct ListingCase {
     const char* busAccesses;
     const char* inputLine;
 };
+
+void PrintTo(const ListingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PortListingTest : public DailyLogTest, public ::testing::WithParamInterface<ListingCase> {};
 

@@ -4,15 +4,19 @@
 #include "platform/msgbox.h"
 #include "platform/winpath.h"
 #include "scheduler/dailylog.h"
+#include "tests/support/paramnames.h"
 #include "tests/support/testenv.h"
+#include "tests/support/unattended.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QWidget>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace vx {
 namespace {
@@ -273,7 +277,7 @@ TEST_F(RunFileTest, AwkwardTextsDoNotShiftTheFields) {
     EXPECT_EQ(boxes.count(), 0u);
 }
 
-// A file of the original with an unquoted comma in a name reads as it always did: the name is
+// An older file with an unquoted comma in a name reads as it always did: the name is
 // split, and the shifted fields end in a read error rather than a silently wrong schedule.
 TEST_F(RunFileTest, UnquotedCommaOfAnOldFileSplitsTheName) {
     QStringList l{QStringLiteral("FV.2001.05.01|.b0.r7.t5"), QStringLiteral(" 0 ")};
@@ -336,7 +340,8 @@ INSTANTIATE_TEST_SUITE_P(Tags, RunFileTagTest,
                                            TagCase{"FV.2001.02.29", true, false},
                                            // The dimensions of these older tags are fixed.
                                            TagCase{"FV.2001.04.15|.b0.r3.t1", true, false},
-                                           TagCase{"FV.2001.05.01|.b0.r7.t5", true, false}));
+                                           TagCase{"FV.2001.05.01|.b0.r7.t5", true, false}),
+                         test::ParamNames([](const TagCase& c) { return c.line1; }));
 
 // The digits of the current tag say how much of the file there is; larger ones are cut to this
 // build's size.
@@ -505,6 +510,71 @@ TEST_F(RunFileTest, FileThatCannotBeOpened) {
     expectDefault(0);
 }
 
+// Names that lead to no run file at all: a FIFO (whose open would wait for a writer for ever),
+// a device (which never ends) and a file far larger than any run file. Each is refused at once
+// as a file that cannot be opened, with a clear reason in the journal; at start-up the restart
+// file is then simply not there.
+struct NotARunFileCase {
+    const char* name;
+    std::function<void(const QString& hostPath)> make;
+    const char* prompt;
+    const char* journal;
+    bool regular = false;
+};
+
+void PrintTo(const NotARunFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NotARunFileTest : public RunFileTest, public ::testing::WithParamInterface<NotARunFileCase> {};
+
+TEST_P(NotARunFileTest, IsRefusedLikeAFileThatCannotBeOpened) {
+    for (const QString& name : {QStringLiteral("plan.run"), RestartFileName}) {
+        GetParam().make(host(name));
+    }
+    {
+        test::JournalCapture journal;
+        EXPECT_EQ(read(QStringLiteral("plan.run"), true), RunFileOpenError);
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_EQ(boxes.last().title, "Open Run File Error");
+        EXPECT_EQ(boxes.last().prompt, GetParam().prompt);
+        EXPECT_TRUE(journal.has({host(QStringLiteral("plan.run")), QString::fromLatin1(GetParam().journal)}))
+            << journal.text().toStdString();
+    }
+    expectDefault(0);
+
+    boxes.clear();
+    test::JournalCapture journal;
+    EXPECT_FALSE(RestartFileLoad(d));
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_TRUE(journal.has({host(RestartFileName), QString::fromLatin1(GetParam().journal)}))
+        << journal.text().toStdString();
+    // On exit only a regular file is deleted (without waiting for a FIFO's writer).
+    FileDeleteIfExists(RestartFileFolder, RestartFileName);
+    EXPECT_EQ(QFileInfo(host(RestartFileName)).isSymLink() || QFileInfo::exists(host(RestartFileName)),
+              !GetParam().regular);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , NotARunFileTest,
+    ::testing::Values(
+        NotARunFileCase{
+            "Fifo", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0644), 0); },
+            "Path/File access error", "not a regular file"},
+        NotARunFileCase{"LinkToDevZero",
+                        [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), p)); },
+                        "Path/File access error", "not a regular file"},
+        NotARunFileCase{"FarTooLarge",
+                        [](const QString& p) {
+                            QFile f(p);
+                            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                            const QByteArray line = " 0 \r\n";
+                            for (qint64 n = 0; n <= RunFileMaxBytes; n += line.size())
+                                f.write(line);
+                        },
+                        "File too large to be a Run File", "larger than any valid file", true}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 // ---- the restart file ------------------------------------------------------------------------
 
 // Limits the size of any file this process writes, as a full disk would.
@@ -602,6 +672,19 @@ TEST_F(RunFileTest, FailedWriteLeavesThePreviousRestartCopy) {
     ResetRecords(d);
     EXPECT_TRUE(RestartFileLoad(d));
     EXPECT_EQ(d.ScheduleRecords[0].DisplayName, "Good copy");
+}
+
+// The boxes keep their texts; the system's own reason goes to the journal.
+TEST_F(RunFileTest, AFailedWriteTellsTheJournalTheSystemsReason) {
+    test::JournalCapture journal;
+    {
+        test::FullDisk full;
+        RestartFileWrite(d);
+    }
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_EQ(boxes.shown()[0].prompt, "Disk full");
+    EXPECT_TRUE(journal.has({host(RestartFileName), QStringLiteral("File too large")}))
+        << journal.text().toStdString();
 }
 
 TEST_F(RunFileTest, RestartFileLoad) {

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "tests/scheduler/printers.h"
+#include "tests/support/paramnames.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -471,7 +472,8 @@ INSTANTIATE_TEST_SUITE_P(StartTicks, CyclicWalkTest,
                                            // passes 2^32 in the third period
                                            0u - 900000u,
                                            // the first arming lands exactly on 2^32, i.e. 0
-                                           0u - 302000u));
+                                           0u - 302000u),
+                         test::ParamNames([](unsigned tick) { return "Tick" + std::to_string(tick); }));
 
 TEST_F(CyclicFixture, ZeroOrNegativePeriodTogglesAtEveryTick) {
     for (const char* code : {"0", "-1", "-5"}) {

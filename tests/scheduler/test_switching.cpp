@@ -3,6 +3,7 @@
 
 #include "portio/simbus.h"
 #include "portio/vorlixio.h"
+#include "tests/support/paramnames.h"
 #include "tests/support/testenv.h"
 
 #include <chrono>
@@ -71,6 +72,10 @@ struct RuleCase {
     Act act;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << (c.invert ? "inverted" : "plain") << " R=" << c.R << " W=" << c.W;
+}
+
 class ApplyRuleTest : public SwitchingTest, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(ApplyRuleTest, SwitchesOnlyWhereTheTableSays) {
@@ -107,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         // inverted: drive it to the opposite of W; unknown pairs pass in silence
         RuleCase{true, 0, 0, Act::On}, RuleCase{true, 0, 1, Act::None}, RuleCase{true, 1, 1, Act::Off},
         RuleCase{true, 1, 0, Act::None}, RuleCase{true, 9, 1, Act::Off}, RuleCase{true, 9, 0, Act::On},
-        RuleCase{true, 9, 9, Act::None}, RuleCase{true, 1, 9, Act::None}));
+        RuleCase{true, 9, 9, Act::None}, RuleCase{true, 1, 9, Act::None}),
+    test::ParamNames([](const RuleCase& c) {
+        return (c.invert ? "Inverted_R" : "Plain_R") + std::to_string(c.R) + "_W" + std::to_string(c.W);
+    }));
 
 TEST_F(SwitchingTest, StopSwitchesOffOnEveryTickWhateverTheStateAndInvert) {
     struct {
@@ -475,6 +483,10 @@ struct RangeCase {
     const char* says; // part of the message when the board is not driven
 };
 
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BoardRangeTest : public SwitchingTest, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(BoardRangeTest, ABoardOutsideTheRangeIsToldOnceTouchesNoPortAndRunsInEmulation) {
@@ -541,6 +553,10 @@ struct ReasonCase {
     int reason;
     const char* lead;
 };
+
+void PrintTo(const ReasonCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PortAccessReasonTest : public SwitchingTest, public ::testing::WithParamInterface<ReasonCase> {};
 

@@ -1,5 +1,6 @@
 #include "scheduler/timeparse.h"
 #include "tests/scheduler/printers.h"
+#include "tests/support/paramnames.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"1:05am", hms(1, 5)}, ParseCase{"10:30:00 pm", hms(22, 30)},
                       ParseCase{"10:30:00pm", hms(22, 30)}, ParseCase{"11:59:59 Pm", hms(23, 59, 59)},
                       ParseCase{"7:15  am", hms(7, 15)}, ParseCase{"8:5", hms(8, 5)},
-                      ParseCase{"8:30:5", hms(8, 30, 5)}));
+                      ParseCase{"8:30:5", hms(8, 30, 5)}),
+    test::ParamNames([](const ParseCase& c) { return c.text; }));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, ParseTimeOfDayTest,
@@ -52,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"8", -1}, ParseCase{"8:", -1}, ParseCase{":30", -1}, ParseCase{"8:123", -1},
                       ParseCase{"123:00", -1}, ParseCase{"8.30", -1}, ParseCase{"-1:00", -1},
                       ParseCase{"+8:30", -1}, ParseCase{"13:00 pm", -1}, ParseCase{"0:30 am", -1},
-                      ParseCase{"8:30 xm", -1}, ParseCase{"am", -1}));
+                      ParseCase{"8:30 xm", -1}, ParseCase{"am", -1}),
+    test::ParamNames([](const ParseCase& c) { return c.text; }));
 
 // A date beside the time is read and ignored; a date alone, or one that is no calendar day, is
 // no time.

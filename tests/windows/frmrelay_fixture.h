@@ -6,6 +6,7 @@
 #include "app/modRelayStructures.h"
 #include "platform/clock.h"
 #include "platform/commondialog.h"
+#include "platform/previnstance.h"
 #include "platform/system.h"
 #include "portio/simbus.h"
 #include "tests/support/testenv.h"
@@ -77,6 +78,7 @@ protected:
         frmRelay::ProgramEnd = [] { QCoreApplication::quit(); };
         sys::setPendingInputOverride(-1);
         sys::setModuleFileNameOverride(QString());
+        sys::ResetPrevInstance();
         ConfigRecord = saved;
     }
 

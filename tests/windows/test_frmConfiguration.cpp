@@ -13,36 +13,6 @@ using test::ConfigWindowTest;
 const QString kRangeTitle = QStringLiteral("Address Entry is Out of Range!");
 const QString kHexTitle = QStringLiteral("Address Entry is not a Hex Number!");
 
-TEST(ParseHexPort, ReadsUpToFourSignificantDigitsIntoSixteenBits) {
-    const struct {
-        const char* text;
-        std::optional<std::int16_t> value;
-    } cases[] = {
-        {"0", 0},
-        {"200", 512},
-        {"2a0", 672},
-        {"2A0", 672},
-        {"FFFF", -1},
-        {"8000", -32768},
-        {"0300", 768},
-        {"00001", 1},
-        {" 300 ", 768},
-        {"12345", std::nullopt},
-        {"G00", std::nullopt},
-        {"-200", std::nullopt},
-        {"+200", std::nullopt},
-        {"3 00", std::nullopt},
-        {"&H300", std::nullopt},
-        {"", std::nullopt},
-        {"3.0", std::nullopt},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(ParseHexPort(QString::fromLatin1(c.text)), c.value) << c.text;
-    EXPECT_EQ(HexPortText(-1), QStringLiteral("FFFF"));
-    EXPECT_EQ(HexPortText(672), QStringLiteral("2A0"));
-    EXPECT_EQ(HexPortText(0), QStringLiteral("0"));
-}
-
 // ---- port fields -------------------------------------------------------------------------------
 
 struct PortCase {
@@ -54,6 +24,10 @@ struct PortCase {
     const char* shownAfter;
     const char* message; // prompt of the refusal box, or nullptr
 };
+
+void PrintTo(const PortCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PortFieldTest : public ConfigWindowTest, public ::testing::WithParamInterface<PortCase> {};
 
@@ -288,6 +262,10 @@ struct ExitCase {
     bool staysOpen;
     bool storesEdits;
 };
+
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExitPromptTest : public ConfigWindowTest, public ::testing::WithParamInterface<ExitCase> {};
 

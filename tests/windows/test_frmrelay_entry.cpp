@@ -2,6 +2,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/vbconv.h"
+#include "tests/support/paramnames.h"
 
 namespace vx::test {
 namespace {
@@ -45,6 +46,10 @@ struct CodeCase {
     const char* stored;
     bool refused;
 };
+
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CodeEntry : public FrmRelayTest, public ::testing::WithParamInterface<CodeCase> {};
 
@@ -130,6 +135,10 @@ struct DaysCase {
     bool valid;
 };
 
+void PrintTo(const DaysCase& c, std::ostream* os) {
+    *os << '"' << c.typed << '"';
+}
+
 class DaysEntry : public FrmRelayTest, public ::testing::WithParamInterface<DaysCase> {};
 
 TEST_P(DaysEntry, AcceptsTheDayWordsAndNumbersOnly) {
@@ -162,7 +171,8 @@ const DaysCase daysCases[] = {
     {"All Days", true}, {"ALL", true},       {"Days", true}, {"246", true},  {"8", true},
     {"", true},         {"all days", false}, {"Mon", false}, {"2,4", false},
 };
-INSTANTIATE_TEST_SUITE_P(Days, DaysEntry, ::testing::ValuesIn(daysCases));
+INSTANTIATE_TEST_SUITE_P(Days, DaysEntry, ::testing::ValuesIn(daysCases),
+                         test::ParamNames([](const DaysCase& c) { return c.typed; }));
 
 // ---- start and end times ----------------------------------------------------------------------
 
@@ -348,6 +358,10 @@ struct OverlapCase {
     const char* secondEnd;
     bool warns;
 };
+
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OverlapEntry : public FrmRelayTest, public ::testing::WithParamInterface<OverlapCase> {};
 

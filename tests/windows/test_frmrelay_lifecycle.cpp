@@ -162,6 +162,10 @@ struct EmulationCase {
     const char* emulationCaption;
 };
 
+void PrintTo(const EmulationCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class EmulationMenuTest : public LifecycleTest, public ::testing::WithParamInterface<EmulationCase> {};
 
 TEST_P(EmulationMenuTest, AddressAndEmulationItemsFollowTheBoards) {
@@ -250,6 +254,10 @@ struct CloseCase {
     bool closes;
     const char* writtenFile; // file in drive C that must exist afterwards, or nullptr
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class ClosePathTest : public LifecycleTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -403,6 +411,10 @@ struct PositionCase {
     bool flag;  // FlagSavePosition at exit
     bool saved; // the store also skips a minimized window
 };
+
+void PrintTo(const PositionCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class PositionSaveTest : public LifecycleTest, public ::testing::WithParamInterface<PositionCase> {};
 

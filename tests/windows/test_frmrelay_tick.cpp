@@ -4,6 +4,7 @@
 
 #include "platform/winpath.h"
 #include "scheduler/dailylog.h"
+#include "tests/support/paramnames.h"
 #include "windows/frmTime.h"
 
 #include <QFile>
@@ -57,6 +58,10 @@ struct CodeCase {
     bool codeBoxLit;
 };
 
+void PrintTo(const CodeCase& c, std::ostream* os) {
+    *os << "code \"" << c.code << "\" pair " << c.activePair;
+}
+
 class CodeBoxTest : public TickTest, public ::testing::WithParamInterface<CodeCase> {};
 
 TEST_P(CodeBoxTest, CodeBoxShowsTheActivityOfThePairsItsCodeActsOn) {
@@ -83,13 +88,21 @@ INSTANTIATE_TEST_SUITE_P(Codes, CodeBoxTest,
                                            CodeCase{"3H", 3, false}, CodeCase{"TH", 1, false},
                                            CodeCase{"15", 0, true}, CodeCase{"15", 1, false},
                                            CodeCase{"ED", 0, false}, CodeCase{"EO", 0, false},
-                                           CodeCase{"", 0, false}));
+                                           CodeCase{"", 0, false}),
+                         test::ParamNames([](const CodeCase& c) {
+                             const std::string code = *c.code ? c.code : "NoCode";
+                             return code + "_Pair" + std::to_string(c.activePair);
+                         }));
 
 struct FlagCase {
     bool manual, invert, stop;
     const char* caption; // nullptr: the total on-time text
     std::int32_t manualColor, invertColor;
 };
+
+void PrintTo(const FlagCase& c, std::ostream* os) {
+    *os << "manual " << c.manual << " invert " << c.invert << " stop " << c.stop;
+}
 
 class FlagCaptionTest : public TickTest, public ::testing::WithParamInterface<FlagCase> {};
 
@@ -121,7 +134,12 @@ INSTANTIATE_TEST_SUITE_P(Flags, FlagCaptionTest,
                                            FlagCase{false, true, false, " Invert ", cManualOFF, cManualON},
                                            FlagCase{true, true, false, ">Invr-Man<", cManualON, cManualON},
                                            FlagCase{true, true, true, "> STOP <", cManualOFF, cManualOFF},
-                                           FlagCase{false, false, true, "> STOP <", cManualOFF, cManualOFF}));
+                                           FlagCase{false, false, true, "> STOP <", cManualOFF, cManualOFF}),
+                         test::ParamNames([](const FlagCase& c) {
+                             const std::string flags = std::string(c.manual ? "Manual" : "") +
+                                                       (c.invert ? "Invert" : "") + (c.stop ? "Stop" : "");
+                             return flags.empty() ? std::string("NoFlag") : flags;
+                         }));
 
 TEST_F(TickTest, StateMenuShowsRelaysAndInputsInEmulation) {
     ConfigRecord.RunNoBoards = true;

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# A black-box check of how the program ends on a signal, as an unattended machine meets it: the
+# built program runs under Xvfb with openbox in a throw-away prefix, and SIGTERM ends it.
+#   1. SIGTERM with a saved (here: empty, unchanged) schedule: exit 0, no restart file; the next
+#      start shows "New" and the daily log has no "System Crashed" line.
+#   2. An edit typed into relay 1's name, then SIGTERM: the restart file is kept; the next start
+#      shows the restart caption with the edit back.
+#   3. kill -9 stays a crash: the restart file stays and the next start restarts.
+# Screenshots and the journal go to $OUT (default build/blackbox). Needs xvfb, openbox, xdotool,
+# x11-apps (xwd) and imagemagick.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+prog=$(realpath "${VORLIX:-build/dev/vorlix}")
+out=$(realpath -m "${OUT:-build/blackbox}")
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/journal.txt
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+mkdir -p "$scratch"/{home,config,data,runtime,prefix}
+chmod 700 "$scratch/runtime"
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
+export XDG_RUNTIME_DIR="$scratch/runtime" VORLIX_HOME="$scratch/prefix"
+unset QT_QPA_PLATFORM
+for tool in Xvfb openbox xdotool xwd /usr/bin/convert; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+# Xvfb picks a free display and names it on the pipe, so runs side by side never meet.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 20 display <&3 || { echo "FAIL Xvfb did not start"; exit 1; }
+export DISPLAY=:$display
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+# A configuration as the configuration window saves it: emulation mode, logging into c:\.
+{
+    printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n'
+    printf '"%s"="%s"\r\n' LoggingOnOff 1 RunNoBoards 1 ConfigVersion 'FV.2001.05.01|.b0.r7.t5' \
+        LogFilePath 'c:\\' LogFileName VorlixLog.Log DataFilePath 'c:\\' DataFileName New.run WarnOverLapTime 0 \
+        ColorRelayON 49152 ColorRelayOFF 4210752 ColorTimeON 65535 ColorTimeOFF 16777215 \
+        ColorManualON 65535 ColorManualOFF 14737632 ColorInputON 49152 ColorInputOFF 14737632 \
+        ColorTTimeBkgrnd 14737632 ColorNameBkgrnd 16777215 ChipSetType1 ' ' BaseAddress1 0 InputAddress1 0 \
+        CntlAddress1 0 PortConfigValue1 0 LogBoard1 1 ResetOnExit1 0
+    for i in 1 2 3 4 5 6 7 8; do
+        printf '"%s"="%s"\r\n' "ColorRelayGroup$i" 13684944 "Brd1RNam$i" "Relay $i"
+    done
+} >"$scratch/prefix/system.reg"
+
+restart="$scratch/prefix/drive_c/VXRestart.run"
+waitfor() { # up to 20 s for a command to succeed
+    for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+failures=0
+check() { # description, command...
+    local what=$1
+    shift
+    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
+}
+logs() { cat "$scratch"/prefix/drive_c/Vorlix_*.Log 2>/dev/null || true; }
+
+pid=
+start() { # starts the program and waits for its main window; sets pid and win
+    "$prog" 2>>"$out/journal.txt" &
+    pid=$!
+    win=
+    for _ in $(seq 300); do
+        win=$(xdotool search --all --onlyvisible --pid "$pid" --name '^(New|AUTOMATIC RESTART following System Crash)$' 2>/dev/null | head -1 || true)
+        [ -n "$win" ] && break
+        sleep 0.1
+    done
+    [ -n "$win" ] || { echo "FAIL the main window did not appear"; exit 1; }
+    sleep 1.5 # a few ticks
+}
+caption() { xdotool getwindowname "$win"; }
+shot() { xwd -root -silent | /usr/bin/convert xwd:- "$out/$1.png"; }
+stop() { # signal; sets rc
+    kill "-$1" "$pid"
+    rc=0
+    wait "$pid" || rc=$?
+}
+
+# 1. A saved schedule: SIGTERM is File > Exit.
+start
+shot 1-running
+check "first start shows New" [ "$(caption)" = New ]
+stop TERM
+check "SIGTERM ends with exit code 0" [ "$rc" = 0 ]
+check "no restart file is left" [ ! -e "$restart" ]
+start
+shot 2-after-sigterm
+check "the next start shows New" [ "$(caption)" = New ]
+check "the log has no System Crashed line" bash -c "! grep -q 'System Crashed' <<<\"\$1\"" _ "$(logs)"
+
+# 2. Unsaved edits: SIGTERM keeps them in the restart file.
+xdotool windowactivate --sync "$win" 2>/dev/null || true
+xdotool key --window "$win" ctrl+a
+xdotool type --window "$win" --delay 20 Greenhouse
+xdotool key --window "$win" Tab
+check "the edit is in the restart file" waitfor grep -qs Greenhouse "$restart"
+shot 3-edited
+stop TERM
+check "SIGTERM with unsaved edits ends with exit code 0" [ "$rc" = 0 ]
+check "the restart file is kept" grep -qs Greenhouse "$restart"
+check "the log tells why it was kept" bash -c "grep -q 'Close SIGTERM: the schedule has unsaved changes, restart file kept' <<<\"\$1\"" _ "$(logs)"
+start
+shot 4-restarted
+check "the next start shows the restart caption" [ "$(caption)" = "AUTOMATIC RESTART following System Crash" ]
+
+# 3. kill -9 stays a crash.
+stop KILL
+check "after kill -9 the restart file stays" grep -qs Greenhouse "$restart"
+start
+shot 5-after-kill9
+check "after kill -9 the next start restarts" [ "$(caption)" = "AUTOMATIC RESTART following System Crash" ]
+stop TERM
+
+echo "journal:"
+sed 's/^/    /' "$out/journal.txt"
+echo "screenshots in $out"
+[ "$failures" = 0 ]
