@@ -158,6 +158,8 @@ void clsConfiguration::ConfigurationLoadFromReg() {
     ConfigRecordType& c = ConfigRecord;
     if (c.ConfigVersion == REGKEYNOTFOUND || c.ConfigVersion == VALUENAMENOTFOUND) return;
 
+    // The two values the load writes go into one write.
+    RegistryBatch batch;
     LoadSteps step;
     step([&] { c.ConfigVersion = ConfigurationLoadVersionFromReg(); });
 
@@ -184,8 +186,8 @@ void clsConfiguration::ConfigurationLoadFromReg() {
         {"ColorManualON", &c.ColorManualON},       {"ColorManualOFF", &c.ColorManualOFF},
         {"ColorInputON", &c.ColorInputON},         {"ColorInputOFF", &c.ColorInputOFF},
         {"ColorTTimeBkgrnd", &c.ColorTTimeBkgrnd}, {"ColorNameBkgrnd", &c.ColorNameBkgrnd}};
-    for (const auto& [name, field] : colours)
-        step([&] { *field = ConvertToInt32(ReadWarn(QString::fromLatin1(name))); });
+    for (const auto& colour : colours)
+        step([&] { *colour.second = ConvertToInt32(ReadWarn(QString::fromLatin1(colour.first))); });
 
     // A negative digit (a damaged version text) reads nothing rather than running off the record.
     for (int i = 0; i <= relayDigit && i < int(c.ColorRelayGroup.size()); ++i)
@@ -201,8 +203,8 @@ void clsConfiguration::ConfigurationLoadFromReg() {
             {"BaseAddress", &br.BaseAddress}, {"InputAddress", &br.InputAddress},
             {"CntlAddress", &br.CntlAddress}, {"PortConfigValue", &br.PortConfigValue},
             {"LogBoard", &br.LogBoard},       {"ResetOnExit", &br.ResetOnExit}};
-        for (const auto& [stem, field] : ports)
-            step([&] { *field = ConvertToInt16(ReadWarn(QString::fromLatin1(stem) + n)); });
+        for (const auto& port : ports)
+            step([&] { *port.second = ConvertToInt16(ReadWarn(QString::fromLatin1(port.first) + n)); });
         for (int r = 0; r < RelaysPerBoard; ++r)
             step([&] { br.RelayName[r] = ReadWarn(QStringLiteral("Brd%1RNam%2").arg(b + 1).arg(r + 1)); });
     }
@@ -211,7 +213,9 @@ void clsConfiguration::ConfigurationLoadFromReg() {
 std::int16_t clsConfiguration::ConfigurationSaveToReg() {
     ConfigRecordType& c = ConfigRecord;
     // Nothing here fails on its own: the registry layer reports its own failures and the save
-    // goes on with the next value.
+    // goes on with the next value. All values go into one write of the hive, all or none, and a
+    // failure of that write is reported once.
+    RegistryBatch batch;
     ConfigurationFlagLoggingSave(c.LoggingOnOff);
     ConfigurationFlagRunNoBoardsSave(c.RunNoBoards);
     c.ConfigVersion = ConfigVersionText();
