@@ -390,7 +390,8 @@ BatchRoot* batchRoot(HKEY root) {
 long change(HKEY root, const Change& c) {
     if (HiveFile(root).isEmpty()) return ERROR_INVALID_HANDLE;
     if (BatchRoot* b = batchRoot(root)) {
-        if (!b->readable) return ERROR_ACCESS_DENIED;
+        // Even on a hive that cannot be read the changes are gathered: the batch then fails
+        // once, when it is written, instead of once per change.
         bool changed = false;
         const long rc = c(b->work, changed);
         if (rc == ERROR_SUCCESS && changed) b->changes.push_back(c);

@@ -5,6 +5,7 @@
 #include "platform/system.h"
 #include "tests/support/testenv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -279,6 +280,14 @@ TEST_F(ConfigurationTest, SingleValueSaversWriteAsHeldAndDeletesRemoveWholeKeys)
     EXPECT_EQ(stored("DataFileName"), QStringLiteral("REGKEYNOTFOUND"));
     EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, StartupKeyRead, QStringLiteral("frmRelay")),
               QStringLiteral("REGKEYNOTFOUND"));
+}
+
+// The whole configuration goes into the hive in one write: when that cannot be made, one message
+// for the save instead of one for each of its 41 values.
+TEST_F(ConfigurationTest, SaveThatCannotBeWrittenShowsOneMessage) {
+    ASSERT_TRUE(QDir().mkpath(reg::HiveFile(HKEY_LOCAL_MACHINE_ROOT)));
+    clsConfiguration().ConfigurationSaveToReg();
+    EXPECT_EQ(boxes.prompts(), std::vector<QString>{QStringLiteral("Could not set value")});
 }
 
 } // namespace

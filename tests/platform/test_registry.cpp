@@ -1,4 +1,9 @@
+#include "app/clsConfiguration.h"
+#include "app/modRegAPI.h"
+#include "app/modRelayStructures.h"
+#include "platform/previnstance.h"
 #include "platform/registry.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
@@ -7,6 +12,7 @@
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <sys/stat.h>
 
 namespace vx {
 namespace {
@@ -358,6 +364,131 @@ TEST_F(RegistryTest, ProcessKilledWhileWritingLeavesAWholeHive) {
             << n.toStdString() << " " << counter.toStdString();
     }
 }
+
+// ---- prefixes of another user, read-only prefixes, root runs -------------------------------
+
+class OtherUserTest : public RegistryTest {
+protected:
+    void SetUp() override {
+        if (!test::CanRunAsOtherUser()) GTEST_SKIP() << "starting a copy as another user needs a root runner";
+        // The other user must reach the prefix; the temporary folder is made for root only.
+        ::chmod(QFile::encodeName(prefix.path()).constData(), 0755);
+        ConfigRecord = ConfigRecordType{};
+    }
+    void TearDown() override {
+        ConfigRecord = ConfigRecordType{};
+        sys::ResetPrevInstance();
+    }
+    static test::OtherUserRun tool(const QStringList& args) {
+        return test::RunAsOtherUser(QStringLiteral(VX_REGTOOL), args);
+    }
+    QString lockFile() const { return hive() + QStringLiteral(".lock"); }
+    // A configuration stored by root, which the other user's default one differs from.
+    void storeConfiguration() {
+        ConfigRecord.LogFileName = QStringLiteral("Root.Log");
+        clsConfiguration().ConfigurationSaveToReg();
+        ASSERT_EQ(boxes.count(), 0u);
+    }
+    static QStringList boxLines(const test::OtherUserRun& r) {
+        QStringList out;
+        for (const QString& l : r.out)
+            if (l.startsWith(QStringLiteral("box: "))) out << l.mid(5);
+        return out;
+    }
+};
+
+// The prefix and its files belong to root: the other user may read but not write.
+class ReadOnlyPrefixTest : public OtherUserTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReadOnlyPrefixTest, IsReadAndASaveFailsWithOneMessage) {
+    storeConfiguration();
+    if (!GetParam()) {
+        ASSERT_TRUE(QFile::remove(lockFile()));
+    }
+    const QByteArray before = hiveText();
+
+    const auto read = tool({QStringLiteral("get"), QStringLiteral("ConfigVersion")});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    ASSERT_FALSE(read.out.isEmpty());
+    EXPECT_EQ(read.out.front(), QStringLiteral("FV.2001.05.01|.b0.r7.t5")) << read.err.toStdString();
+    EXPECT_TRUE(boxLines(read).isEmpty());
+
+    const auto save = tool({QStringLiteral("saveconfig")});
+    EXPECT_EQ(boxLines(save), QStringList{QStringLiteral("Could not set value")});
+    EXPECT_TRUE(save.err.contains(QStringLiteral("vorlix: registry not saved: "))) << save.err.toStdString();
+    EXPECT_TRUE(save.err.contains(QStringLiteral("Permission denied"))) << save.err.toStdString();
+
+    const auto one = tool({QStringLiteral("put"), QStringLiteral("LogFileName"), QStringLiteral("Other.Log")});
+    EXPECT_EQ(boxLines(one), QStringList{QStringLiteral("Could not set value")});
+    EXPECT_EQ(hiveText(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(LockFile, ReadOnlyPrefixTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Present" : "Absent"; });
+
+// A lock file left by a root run of an older build, in the user's own prefix.
+TEST_F(OtherUserTest, ALockFileOfAnotherOwnerStillLocks) {
+    storeConfiguration();
+    ASSERT_TRUE(test::ChangeOwner(prefix.path(), test::OtherUid, test::OtherGid));
+    ASSERT_TRUE(test::ChangeOwner(hive(), test::OtherUid, test::OtherGid));
+    ASSERT_EQ(test::OwnerOf(lockFile()), 0);
+    const auto put = tool({QStringLiteral("put"), QStringLiteral("LogFileName"), QStringLiteral("Other.Log")});
+    EXPECT_TRUE(boxLines(put).isEmpty()) << put.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LogFileName")),
+              QStringLiteral("Other.Log"));
+}
+
+// A run as root on a prefix of the user's: every file it makes there is the user's, so the
+// user's next run reads and writes as before.
+TEST_F(OtherUserTest, ARootRunLeavesTheFilesItMakesToThePrefixOwner) {
+    ASSERT_TRUE(test::ChangeOwner(prefix.path(), test::OtherUid, test::OtherGid));
+    storeConfiguration();
+    EXPECT_TRUE(sys::PrevInstance() == false);
+    for (const QString& f : {hive(), lockFile(), sys::InstanceLockFile()})
+        EXPECT_EQ(test::OwnerOf(f), long(test::OtherUid)) << f.toStdString();
+
+    const auto read = tool({QStringLiteral("get"), QStringLiteral("LogFileName")});
+    ASSERT_FALSE(read.out.isEmpty());
+    EXPECT_EQ(read.out.front(), QStringLiteral("Root.Log"));
+    const auto put = tool({QStringLiteral("put"), QStringLiteral("LogFileName"), QStringLiteral("Other.Log")});
+    EXPECT_TRUE(boxLines(put).isEmpty()) << put.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LogFileName")),
+              QStringLiteral("Other.Log"));
+}
+
+TEST_F(OtherUserTest, ARootRunHandsOverLockFilesAndDamagedCopies) {
+    ASSERT_TRUE(test::ChangeOwner(prefix.path(), test::OtherUid, test::OtherGid));
+    writeHive("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"A\"=\"1\r\n");
+    prefix.writeFile(lockFile(), QByteArray()); // left by an older build's root run
+    ASSERT_EQ(test::OwnerOf(lockFile()), 0);
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("B"), QStringLiteral("2"));
+    EXPECT_EQ(test::OwnerOf(lockFile()), long(test::OtherUid));
+    const QStringList copies = damagedCopies();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(test::OwnerOf(prefix.path() + QLatin1Char('/') + copies.front()), long(test::OtherUid));
+}
+
+// Two copies of the program in a prefix they cannot write: the second is still warned.
+class ReadOnlyInstanceTest : public OtherUserTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReadOnlyInstanceTest, ASecondCopyIsWarned) {
+    if (GetParam()) prefix.writeFile(sys::InstanceLockFile(), QByteArray()); // root's, 0644
+    QProcess first;
+    test::StartAsOtherUser(first, QStringLiteral(VX_REGTOOL), {QStringLiteral("previnstance")});
+    ASSERT_TRUE(first.waitForReadyRead(30000));
+    EXPECT_EQ(first.readLine().trimmed(), QByteArray("0"));
+    const auto second = tool({QStringLiteral("previnstance")});
+    ASSERT_FALSE(second.out.isEmpty()) << second.err.toStdString();
+    EXPECT_EQ(second.out.front(), QStringLiteral("1"));
+    first.closeWriteChannel();
+    ASSERT_TRUE(first.waitForFinished(30000));
+    const auto third = tool({QStringLiteral("previnstance")});
+    ASSERT_FALSE(third.out.isEmpty());
+    EXPECT_EQ(third.out.front(), QStringLiteral("0")) << "a copy that ended leaves no lock behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(LockFile, ReadOnlyInstanceTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "RootsLockFile" : "NoLockFile"; });
 
 } // namespace
 } // namespace vx
