@@ -10,10 +10,10 @@
 #include "windows/frmRelay.h"
 #include "windows/modStartup.h"
 
+#include "bench/benchmain.h"
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include "bench/benchmain.h"
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -122,7 +122,7 @@ void BM_QuietRead1MBRepeated(benchmark::State& state) {
         benchmark::DoNotOptimize(
             RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("ConfigVersion")));
 }
-BENCHMARK(BM_QuietRead1MBRepeated)->Unit(benchmark::kMicrosecond)->Iterations(3);
+BENCHMARK(BM_QuietRead1MBRepeated)->Unit(benchmark::kMicrosecond);
 
 // The start of the program on the 1 MB hive: the checks, the configuration load and the main
 // window shown, up to the point where the event loop would take over.

@@ -151,8 +151,8 @@ TEST_F(RegApiTest, ABatchThatCannotBeWrittenShowsOneMessage) {
     {
         RegistryBatch batch;
         for (int i = 1; i <= 41; ++i)
-            RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("String"), QStringLiteral("V%1").arg(i),
-                             QString::number(i));
+            RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("String"),
+                             QStringLiteral("V%1").arg(i), QString::number(i));
         EXPECT_EQ(boxes.count(), 0u) << "nothing is said before the batch is written";
     }
     EXPECT_EQ(boxes.prompts(), std::vector<QString>{QStringLiteral("Could not set value")});

@@ -7,11 +7,12 @@
 #include "tests/support/testenv.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <functional>
 #include <sys/stat.h>
 
 namespace vx {
@@ -136,9 +137,9 @@ struct DamageCase {
     const char* name;
     QByteArray text;
     int firstBadLine;
-    QString skipped;          // how the box counts the skipped lines
-    QStringList keptNames;    // "key|value=text" that must still read
-    QStringList lostNames;    // "key|value" that must be missing
+    QString skipped;       // how the box counts the skipped lines
+    QStringList keptNames; // "key|value=text" that must still read
+    QStringList lostNames; // "key|value" that must be missing
 };
 
 QByteArray CutInLine28() {
@@ -156,17 +157,27 @@ QStringList CutInLine28Kept() {
 }
 
 const DamageCase kDamageCases[] = {
-    {"CutInTheMiddleOfLine28", CutInLine28(), 28, QStringLiteral("1 line was skipped"), CutInLine28Kept(),
+    {"CutInTheMiddleOfLine28",
+     CutInLine28(),
+     28,
+     QStringLiteral("1 line was skipped"),
+     CutInLine28Kept(),
      {QStringLiteral("SOFTWARE\\Vorlix\\Config|V28")}},
     {"KeyLineWithoutClosingBracketLosesOnlyItsValues",
      "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\n\"A\"=\"1\"\n"
      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Broken\n\"B\"=\"2\"\n\"C\"=\"3\"\n"
      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Startup]\n\"frmTime\"=\"1,2\"\nnot a line of a hive\n",
-     5, QStringLiteral("4 lines were skipped"),
-     {QStringLiteral("SOFTWARE\\Vorlix\\Config|A=1"), QStringLiteral("SOFTWARE\\Vorlix\\Startup|frmTime=1,2")},
+     5,
+     QStringLiteral("4 lines were skipped"),
+     {QStringLiteral("SOFTWARE\\Vorlix\\Config|A=1"),
+      QStringLiteral("SOFTWARE\\Vorlix\\Startup|frmTime=1,2")},
      {QStringLiteral("SOFTWARE\\Vorlix\\Config|B"), QStringLiteral("SOFTWARE\\Vorlix\\Config|C")}},
-    {"FirstLineIsNoHeader", "garbage\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"A\"=\"1\"\r\n", 1,
-     QStringLiteral("1 line was skipped"), {QStringLiteral("SOFTWARE\\Vorlix\\Config|A=1")}, {}},
+    {"FirstLineIsNoHeader",
+     "garbage\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"A\"=\"1\"\r\n",
+     1,
+     QStringLiteral("1 line was skipped"),
+     {QStringLiteral("SOFTWARE\\Vorlix\\Config|A=1")},
+     {}},
 };
 
 class DamagedHiveTest : public RegistryTest, public ::testing::WithParamInterface<DamageCase> {
@@ -214,9 +225,10 @@ INSTANTIATE_TEST_SUITE_P(Hives, DamagedHiveTest, ::testing::ValuesIn(kDamageCase
 class Utf16HiveTest : public RegistryTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(Utf16HiveTest, IsReadAndWrittenBackAsRegedit4) {
-    const QString text = QString::fromLatin1(GetParam()) +
-                         QStringLiteral("\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n"
-                                        "\"Brd1RNam1\"=\"Gew\u00e4chshaus \u2603\"\r\n\"Five\"=dword:00000005\r\n");
+    const QString text =
+        QString::fromLatin1(GetParam()) +
+        QStringLiteral("\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n"
+                       "\"Brd1RNam1\"=\"Gew\u00e4chshaus \u2603\"\r\n\"Five\"=dword:00000005\r\n");
     QByteArray bytes("\xFF\xFE", 2);
     bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     writeHive(bytes);
@@ -226,7 +238,8 @@ TEST_P(Utf16HiveTest, IsReadAndWrittenBackAsRegedit4) {
     EXPECT_TRUE(damagedCopies().isEmpty());
     set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Later"), QStringLiteral("x"));
     EXPECT_TRUE(hiveText().startsWith("REGEDIT4\r\n"));
-    EXPECT_TRUE(QString::fromUtf8(hiveText()).contains(QStringLiteral("\"Brd1RNam1\"=\"Gew\u00e4chshaus \u2603\"")));
+    EXPECT_TRUE(
+        QString::fromUtf8(hiveText()).contains(QStringLiteral("\"Brd1RNam1\"=\"Gew\u00e4chshaus \u2603\"")));
     EXPECT_TRUE(hiveText().contains("\"Five\"=dword:00000005"));
 }
 
@@ -234,14 +247,61 @@ INSTANTIATE_TEST_SUITE_P(Headers, Utf16HiveTest,
                          ::testing::Values("REGEDIT4", "Windows Registry Editor Version 5.00"),
                          [](const auto& info) { return info.index == 0 ? "Regedit4" : "Version5"; });
 
+// ---- hive files that are no hive -------------------------------------------------------------
+
+struct RefusedCase {
+    const char* name;
+    std::function<void(const QString&)> make;
+    QString box; // what the one box says
+};
+
+const RefusedCase kRefusedCases[] = {
+    {"LargerThan256MiB",
+     [](const QString& f) {
+         QFile file(f);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("REGEDIT4\r\n");
+         ASSERT_TRUE(file.resize((qint64(256) << 20) + 1)); // sparse: costs no disk
+     },
+     QStringLiteral("is larger than 256 MiB")},
+    {"Fifo", [](const QString& f) { ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0644), 0); },
+     QStringLiteral("is not a regular file")},
+};
+
+class RefusedHiveTest : public RegistryTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// Read without blocking or filling memory, reported once, and never written over.
+TEST_P(RefusedHiveTest, IsNotReadNorWrittenOver) {
+    GetParam().make(hive());
+    const QFileInfo before(hive());
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")),
+              QStringLiteral("<no key>"));
+    HKEY k = 0;
+    EXPECT_NE(
+        RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Config"), KEY_ALL_ACCESS, &k),
+        ERROR_SUCCESS);
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")),
+              QStringLiteral("<no key>"));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(boxes.last().prompt.contains(hive())) << boxes.last().prompt.toStdString();
+    EXPECT_TRUE(boxes.last().prompt.contains(GetParam().box)) << boxes.last().prompt.toStdString();
+    const QFileInfo after(hive());
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.isFile(), before.isFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedHiveTest, ::testing::ValuesIn(kRefusedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- round trips -----------------------------------------------------------------------------
 
 TEST_F(RegistryTest, TextBeginningWithByteOrderMarkSurvivesTheNextSave) {
     set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Bom"), QStringLiteral("\uFEFFname"));
     set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Other"), QStringLiteral("x"));
     HKEY k = 0;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Config"), KEY_QUERY_VALUE, &k),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Config"), KEY_QUERY_VALUE, &k),
+        ERROR_SUCCESS);
     QByteArray data;
     std::uint32_t type = 0, size = 64;
     ASSERT_EQ(RegQueryValueEx(k, QStringLiteral("Bom"), &type, &data, &size), ERROR_SUCCESS);
@@ -263,7 +323,8 @@ TEST_F(RegistryTest, KeyWrittenBackslashDashSurvivesTheNextSave) {
 // Another program changes the file: by a new file renamed into place (of the same size), or in
 // place. The next call reads what the file now holds.
 TEST_F(RegistryTest, ChangesOfTheFileByOthersAreSeenAtTheNextCall) {
-    const QByteArray a = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"V\"=\"aaaa\"\r\n";
+    const QByteArray a =
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"V\"=\"aaaa\"\r\n";
     writeHive(a);
     EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")), QStringLiteral("aaaa"));
     QByteArray b = a;
@@ -276,9 +337,11 @@ TEST_F(RegistryTest, ChangesOfTheFileByOthersAreSeenAtTheNextCall) {
     ASSERT_TRUE(inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate));
     inPlace.write(QByteArray(a).replace("aaaa", "longer text"));
     inPlace.close();
-    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")), QStringLiteral("longer text"));
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")),
+              QStringLiteral("longer text"));
     ASSERT_TRUE(QFile::remove(hive()));
-    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")), QStringLiteral("<no key>"));
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")),
+              QStringLiteral("<no key>"));
 }
 
 // ---- batches -----------------------------------------------------------------------------------
@@ -293,7 +356,8 @@ TEST_F(RegistryTest, BatchWritesNothingUntilItEndsAndThenEverything) {
         EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Config\\Missing")),
                   ERROR_FILE_NOT_FOUND);
         // Reads inside the batch see its changes; the file does not have them yet.
-        EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V41")), QStringLiteral("41"));
+        EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V41")),
+                  QStringLiteral("41"));
         EXPECT_EQ(hiveText(), before);
         EXPECT_EQ(batch.Commit(), ERROR_SUCCESS);
     }
@@ -322,7 +386,8 @@ TEST_F(RegistryTest, BatchThatCannotBeWrittenWritesNoneOfItsValues) {
     ASSERT_TRUE(QDir().rmdir(hive()));
     ASSERT_TRUE(QFile::rename(saved, hive()));
     EXPECT_EQ(hiveText(), before);
-    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V1")), QStringLiteral("<missing>"));
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V1")),
+              QStringLiteral("<missing>"));
 }
 
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
@@ -418,7 +483,8 @@ TEST_P(ReadOnlyPrefixTest, IsReadAndASaveFailsWithOneMessage) {
     EXPECT_TRUE(save.err.contains(QStringLiteral("vorlix: registry not saved: "))) << save.err.toStdString();
     EXPECT_TRUE(save.err.contains(QStringLiteral("Permission denied"))) << save.err.toStdString();
 
-    const auto one = tool({QStringLiteral("put"), QStringLiteral("LogFileName"), QStringLiteral("Other.Log")});
+    const auto one =
+        tool({QStringLiteral("put"), QStringLiteral("LogFileName"), QStringLiteral("Other.Log")});
     EXPECT_EQ(boxLines(one), QStringList{QStringLiteral("Could not set value")});
     EXPECT_EQ(hiveText(), before);
 }
@@ -432,7 +498,8 @@ TEST_F(OtherUserTest, ALockFileOfAnotherOwnerStillLocks) {
     ASSERT_TRUE(test::ChangeOwner(prefix.path(), test::OtherUid, test::OtherGid));
     ASSERT_TRUE(test::ChangeOwner(hive(), test::OtherUid, test::OtherGid));
     ASSERT_EQ(test::OwnerOf(lockFile()), 0);
-    const auto put = tool({QStringLiteral("put"), QStringLiteral("LogFileName"), QStringLiteral("Other.Log")});
+    const auto put =
+        tool({QStringLiteral("put"), QStringLiteral("LogFileName"), QStringLiteral("Other.Log")});
     EXPECT_TRUE(boxLines(put).isEmpty()) << put.out.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LogFileName")),
               QStringLiteral("Other.Log"));
@@ -450,7 +517,8 @@ TEST_F(OtherUserTest, ARootRunLeavesTheFilesItMakesToThePrefixOwner) {
     const auto read = tool({QStringLiteral("get"), QStringLiteral("LogFileName")});
     ASSERT_FALSE(read.out.isEmpty());
     EXPECT_EQ(read.out.front(), QStringLiteral("Root.Log"));
-    const auto put = tool({QStringLiteral("put"), QStringLiteral("LogFileName"), QStringLiteral("Other.Log")});
+    const auto put =
+        tool({QStringLiteral("put"), QStringLiteral("LogFileName"), QStringLiteral("Other.Log")});
     EXPECT_TRUE(boxLines(put).isEmpty()) << put.out.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LogFileName")),
               QStringLiteral("Other.Log"));
