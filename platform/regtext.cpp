@@ -142,6 +142,11 @@ namespace {
 
 void appendQuoted(QString& out, const QString& s) {
     out += QLatin1Char('"');
+    if (!s.contains(QLatin1Char('\\')) && !s.contains(QLatin1Char('"'))) {
+        out += s;
+        out += QLatin1Char('"');
+        return;
+    }
     for (QChar c : s) {
         if (c == QLatin1Char('\\') || c == QLatin1Char('"')) out += QLatin1Char('\\');
         out += c;
@@ -210,18 +215,19 @@ namespace {
 std::optional<QString> unquote(QStringView s, qsizetype& i) {
     if (i >= s.size() || s[i] != QLatin1Char('"')) return std::nullopt;
     QString out;
+    qsizetype from = i + 1; // start of the text not yet copied
     for (++i; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c == QLatin1Char('"')) {
+            out += s.sliced(from, i - from);
             ++i;
             return out;
         }
         if (c == QLatin1Char('\\') && i + 1 < s.size() &&
             (s[i + 1] == QLatin1Char('\\') || s[i + 1] == QLatin1Char('"'))) {
-            out += s[++i];
-            continue;
+            out += s.sliced(from, i - from);
+            from = ++i; // the escaped character is copied with the text after it
         }
-        out += c;
     }
     return std::nullopt;
 }
