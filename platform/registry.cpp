@@ -134,10 +134,11 @@ void keepDamaged(Loaded& l, const QByteArray& bytes, const text::Damage& d, mode
         l.frozen = !seen->keptAside;
         return;
     }
-    QString aside = l.file + QStringLiteral(".damaged-") +
-                    QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QString base = l.file + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString aside = base;
     for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = aside.section(QLatin1Char('~'), 0, 0) + QStringLiteral("~%1").arg(n);
+        aside = base + QStringLiteral("~%1").arg(n);
     QString error;
     const bool kept = WriteFileAtomically(aside, bytes, &error);
     if (kept) {
@@ -330,7 +331,10 @@ long withWrite(HKEY root, const Change& change) {
     {
         HiveLock lock(file);
         Loaded& l = slot(root, file);
-        if (!load(l, lock.ok())) return ERROR_ACCESS_DENIED;
+        if (!load(l, lock.ok())) {
+            lastWriteError = l.unreadable;
+            return ERROR_ACCESS_DENIED;
+        }
         // A RunOnce program the session has started loses its value, as on Windows.
         const autostart::Entries started = autostart::Started(root, startupEntries(l.hive, root));
         for (const auto& e : started)
@@ -484,8 +488,7 @@ long Batch::Commit() {
         });
         if (rc != ERROR_SUCCESS && rc_ == ERROR_SUCCESS) {
             rc_ = rc;
-            error_ = lastWriteError.isEmpty() ? HiveFile(root) + QStringLiteral(": cannot be read")
-                                              : lastWriteError;
+            error_ = lastWriteError;
         }
     }
     delete b;
