@@ -50,13 +50,16 @@ const Value* Key::find(const QString& name) const {
 }
 
 bool Key::set(const QString& name, std::uint32_t type, const QByteArray& data) {
-    if (Value* v = find(name)) {
+    const QString folded = fold(name);
+    const auto it = index_.constFind(folded);
+    if (it != index_.constEnd()) {
+        Value* v = &values[static_cast<std::size_t>(*it)];
         if (v->type == type && v->data == data) return false;
         v->type = type;
         v->data = data;
         return true;
     }
-    index_.insert(fold(name), static_cast<int>(values.size()));
+    index_.insert(folded, static_cast<int>(values.size()));
     values.push_back(Value{name, type, data});
     return true;
 }
