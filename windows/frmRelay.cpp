@@ -1,6 +1,7 @@
 #include "frmRelay.h"
 
 #include "app/clsConfiguration.h"
+#include "app/modRegAPI.h"
 #include "app/clsExeOrIDE.h"
 #include "app/clsResizeFormCntls.h"
 #include "app/formpositions.h"
@@ -847,6 +848,8 @@ void frmRelay::Form_Unload(bool& /*cancel*/) {
     }
     RelaysAllOffOnReset(data);
     BoardsZeroOutputsOnExit(data);
+    // The positions of this window and of every window closed with it go in one write.
+    RegistryBatch positions;
     if (FlagSavePosition) FormPositionSave(*this);
     frmTime::UnloadInstance();
     // Every other window goes too, the latest first.
