@@ -38,12 +38,19 @@ QDateTime Now() {
     return t;
 }
 
+LocalTime LocalNow() {
+    // date() and time() of a local date-time need no second conversion; building a new one
+    // (as Now() does) would work the time zone out again.
+    const QDateTime t = clock().now();
+    return LocalTime{t.date(), t.time().msecsSinceStartOfDay() / 1000};
+}
+
 QDate Today() {
     return clock().now().date();
 }
 
 QTime TimeOfDay() {
-    return Now().time();
+    return LocalNow().time();
 }
 
 std::uint32_t GetTickCount() {

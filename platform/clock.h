@@ -21,6 +21,16 @@ Clock& clock();
 // Installs a clock (nullptr goes back to the system clock). The caller keeps ownership.
 void setClock(Clock* c);
 
+// One reading of the local clock, to the whole second: what one tick of the program works from,
+// so that the schedule, the log and the clock panel of one tick agree and the local time is
+// worked out once.
+struct LocalTime {
+    QDate date;
+    int seconds = 0; // of the day, 0..86399
+    QTime time() const { return QTime::fromMSecsSinceStartOfDay(seconds * 1000); }
+};
+LocalTime LocalNow();
+
 // Date and time to the whole second, as the schedule and the logs see them.
 QDateTime Now();
 QDate Today();
