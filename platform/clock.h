@@ -7,6 +7,8 @@
 
 namespace vx {
 
+struct LocalTime;
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -14,6 +16,8 @@ public:
     virtual QDateTime now() const = 0;
     // Milliseconds since some start, wrapping like a 32-bit counter.
     virtual std::uint32_t tickCount() const = 0;
+    // Local date and time to the whole second; by default from now().
+    virtual LocalTime local() const;
 };
 
 // The clock in use; the system clock unless a test installed another.

@@ -51,28 +51,7 @@ bool Same(const QString& code, const char* text) {
     return true;
 }
 
-} // namespace
-
-DayCodeInfo DayCodeOf(const QString& code) {
-    DayCodeInfo info;
-    if (code.size() <= 2) {
-        for (const Entry& e : Table) {
-            if (!Same(code, e.text)) continue;
-            info.code = e.code;
-            info.isDayHourCode = e.isDayHourCode;
-            info.upgradedTo = e.upgradedTo;
-            return info;
-        }
-    }
-    if (IsNumeric(code)) {
-        info.code = DayCode::Cyclic;
-        info.isDayHourCode = true;
-        info.period = ToInt16(code);
-    }
-    return info;
-}
-
-PairRule DayCodeInfo::rule(int k) const {
+PairRule RuleOf(DayCode code, int k) {
     switch (code) {
     case DayCode::EvenDay:
     case DayCode::OddDay:
@@ -111,9 +90,33 @@ PairRule DayCodeInfo::rule(int k) const {
     return PairRule::Plain;
 }
 
-bool DayCodeInfo::wantsEven() const {
-    return code == DayCode::EvenDay || code == DayCode::EvenHour || code == DayCode::EvenMinute ||
-           code == DayCode::EvenSecond;
+DayCodeInfo Complete(DayCodeInfo info) {
+    for (int k = 0; k < int(info.rules.size()); ++k)
+        info.rules[std::size_t(k)] = RuleOf(info.code, k);
+    info.wantsEven = info.code == DayCode::EvenDay || info.code == DayCode::EvenHour ||
+                     info.code == DayCode::EvenMinute || info.code == DayCode::EvenSecond;
+    return info;
+}
+
+} // namespace
+
+DayCodeInfo DayCodeOf(const QString& code) {
+    DayCodeInfo info;
+    if (code.size() <= 2) {
+        for (const Entry& e : Table) {
+            if (!Same(code, e.text)) continue;
+            info.code = e.code;
+            info.isDayHourCode = e.isDayHourCode;
+            info.upgradedTo = e.upgradedTo;
+            return Complete(info);
+        }
+    }
+    if (IsNumeric(code)) {
+        info.code = DayCode::Cyclic;
+        info.isDayHourCode = true;
+        info.period = ToInt16(code);
+    }
+    return Complete(info);
 }
 
 } // namespace vx

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -55,10 +56,15 @@ struct DayCodeInfo {
     // never switches and counts no on-time).
     std::optional<std::int16_t> period;
 
-    // The check of pair k (0 = pair 1).
-    PairRule rule(int k) const;
+    // The check of each pair (0 = pair 1), filled in by DayCodeOf.
+    std::array<PairRule, 6> rules{};
     // For the even/odd codes: an even field is wanted.
-    bool wantsEven() const;
+    bool wantsEven = false;
+
+    // The check of pair k (0 = pair 1).
+    PairRule rule(int k) const {
+        return k >= 0 && k < int(rules.size()) ? rules[std::size_t(k)] : PairRule::Plain;
+    }
 };
 
 // Looks a code up (exact, case-sensitive). Allocates nothing for the lettered codes.

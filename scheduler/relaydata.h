@@ -86,12 +86,15 @@ private:
     bool blank_ = true;
 };
 
-// The day/hour code of a relay as the tick last looked it up, so a code is classified only when
-// its text changes.
-struct CodeCacheEntry {
-    QString text;
+// The day/hour code and the days text of a relay as the tick last looked them up, so each is
+// worked out again only when its text changes.
+struct RelayTextCache {
+    QString code;
     DayCodeInfo info;
-    bool valid = false;
+    bool codeValid = false;
+    QString days;
+    std::uint8_t dayMask = 0; // bit w set: weekday w (1 Sunday .. 7 Saturday) selected
+    bool daysValid = false;
 };
 
 struct RelayData {
@@ -116,7 +119,7 @@ struct RelayData {
     bool PortFailureReported = false;
 
     RelayView* view = &noView;
-    mutable std::array<CodeCacheEntry, RelaySlotCount> codeCache;
+    mutable std::array<RelayTextCache, RelaySlotCount> textCache;
     RelayView& View() const { return *view; }
 
     static inline RelayView noView;
@@ -130,6 +133,8 @@ inline bool PairFilled(const RelayData& d, int timeSlot) {
 
 // The code table's entry for a relay's code, looked up again only when the code's text changed.
 const DayCodeInfo& RelayDayCode(const RelayData& d, int slot);
+// The weekdays a relay's days text selects, as bits 1 (Sunday) to 7 (Saturday).
+std::uint8_t RelayDayMask(const RelayData& d, int slot);
 
 // tmrCheckTime enabled := FlagTimerAllowed. Ends the tick and every command that stopped it.
 inline void SetTimerState(RelayData& d) { d.View().SetTimerEnabled(d.FlagTimerAllowed); }

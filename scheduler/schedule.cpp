@@ -34,8 +34,8 @@ std::optional<PairTimes> pairTimes(const RelayData& d, int timeSlot) {
 // Even/odd codes: the relay's code asks for an even or an odd field; a relay whose code is not
 // an even/odd code of this kind never hits.
 bool parityWanted(const DayCodeInfo& info, PairRule rule, int value) {
-    if (info.rule(0) != rule) return false;
-    return info.wantsEven() == (value % 2 == 0);
+    if (info.rules[0] != rule) return false;
+    return info.wantsEven == (value % 2 == 0);
 }
 
 int weekdayOf(const QDate& date) {
@@ -84,21 +84,50 @@ PairTimeText& PairTimeText::operator=(const QString& text) {
     return *this;
 }
 
+namespace {
+
+// A cached copy shares the text it was taken from until that text is set anew.
+bool SameText(const QString& cached, const QString& text) {
+    return (cached.isSharedWith(text) && cached.size() == text.size()) || cached == text;
+}
+
+bool IsAllDaysText(const QString& days) {
+    return isCode(days, {"ALL Days", "All Days", "ALL", "All", " ", ""});
+}
+
+} // namespace
+
 const DayCodeInfo& RelayDayCode(const RelayData& d, int slot) {
-    CodeCacheEntry& e = d.codeCache[static_cast<std::size_t>(slot)];
+    RelayTextCache& e = d.textCache[static_cast<std::size_t>(slot)];
     const QString& code = d.ScheduleRecords[static_cast<std::size_t>(slot)].DayHrEvenOdd;
-    if (!e.valid || e.text != code) {
-        e.text = code;
+    if (!e.codeValid || !SameText(e.code, code)) {
+        e.code = code;
         e.info = DayCodeOf(code);
-        e.valid = true;
+        e.codeValid = true;
     }
     return e.info;
 }
 
+std::uint8_t RelayDayMask(const RelayData& d, int slot) {
+    RelayTextCache& e = d.textCache[static_cast<std::size_t>(slot)];
+    const QString& days = d.ScheduleRecords[static_cast<std::size_t>(slot)].DaysOfWeek;
+    if (!e.daysValid || !SameText(e.days, days)) {
+        std::uint8_t mask = 0;
+        if (IsAllDaysText(days)) {
+            mask = 0xFE;
+        } else {
+            for (int w = 1; w <= 7; ++w)
+                if (days.contains(QChar(u'0' + w))) mask |= std::uint8_t(1u << w);
+        }
+        e.days = days;
+        e.dayMask = mask;
+        e.daysValid = true;
+    }
+    return e.dayMask;
+}
+
 bool ScheduleDayOfWeekOk(const RelayData& d, int slot, int weekday) {
-    const QString& days = d.ScheduleRecords[slot].DaysOfWeek;
-    if (weekday >= 0 && weekday <= 9 && days.contains(QChar(u'0' + weekday))) return true;
-    return isCode(days, {"ALL Days", "All Days", "ALL", "All", " ", ""});
+    return weekday >= 1 && weekday <= 7 && (RelayDayMask(d, slot) & (1u << weekday)) != 0;
 }
 
 bool ScheduleTimeInPair(const RelayData& d, int /*slot*/, int timeSlot, int t) {
