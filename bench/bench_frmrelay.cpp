@@ -25,6 +25,29 @@ namespace {
 
 using namespace vx;
 
+// The program's clock moving 900 ms a tick. The local time is read as the system clock gives it
+// to a tick (no date-time arithmetic), so the benchmark pays for the clock what the program does.
+class StepClock : public Clock {
+public:
+    StepClock() : previous_(&vx::clock()) { setClock(this); }
+    ~StepClock() override { setClock(previous_ == this ? nullptr : previous_); }
+    QDateTime now() const override {
+        return QDateTime(day_, QTime::fromMSecsSinceStartOfDay(int(ms_ % 86400000)));
+    }
+    std::uint32_t tickCount() const override { return tick_; }
+    LocalTime local() const override { return LocalTime{day_, int(ms_ % 86400000 / 1000)}; }
+    void advance(int ms) {
+        ms_ += ms;
+        tick_ += std::uint32_t(ms);
+    }
+
+private:
+    QDate day_{2001, 6, 28};
+    std::int64_t ms_ = 8 * 3600 * 1000;
+    std::uint32_t tick_ = 1000000;
+    Clock* previous_;
+};
+
 // Lets the window lay out and paint what the tick changed, as the event loop does between ticks.
 void Paint() {
     QCoreApplication::sendPostedEvents();
@@ -36,7 +59,7 @@ void BM_FrmRelayTick(benchmark::State& state) {
     qputenv("VORLIX_HOME", home.path().toLocal8Bit());
     vorlixio::SimulatedBus bus;
     bus.install();
-    TestClock clock(QDateTime(QDate(2001, 6, 28), QTime(8, 0, 0)));
+    StepClock clock;
     sys::setPendingInputOverride(0);
     const bool switching = state.range(0) != 0;
 
@@ -104,7 +127,7 @@ void BM_FloorWindowTick(benchmark::State& state) {
     qputenv("VORLIX_HOME", home.path().toLocal8Bit());
     vorlixio::SimulatedBus bus;
     bus.install();
-    TestClock clock(QDateTime(QDate(2001, 6, 28), QTime(8, 0, 0)));
+    StepClock clock;
     QSize size;
     {
         ConfigRecord = ConfigRecordType{};
