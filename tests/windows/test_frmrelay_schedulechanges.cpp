@@ -75,6 +75,47 @@ TEST_F(ScheduleChangeTest, NewScheduleSwitchesNothingAtTheNextTick) {
     EXPECT_EQ(wantedAt(QTime(8, 0, 1)), 0);
 }
 
+// Counts the readings of the local time, passing them on to the test clock below it.
+class CountingClock : public Clock {
+public:
+    explicit CountingClock(Clock& under) : under_(under) { setClock(this); }
+    ~CountingClock() override { setClock(&under_); }
+    QDateTime now() const override {
+        ++reads;
+        return under_.now();
+    }
+    LocalTime local() const override {
+        ++reads;
+        return under_.local();
+    }
+    std::uint32_t tickCount() const override { return under_.tickCount(); }
+    mutable int reads = 0;
+
+private:
+    Clock& under_;
+};
+
+// The evaluation, the log check and the clock panel of one tick share one reading of the time.
+TEST_F(ScheduleChangeTest, OneTickReadsTheLocalTimeOnce) {
+    ConfigRecord.LoggingOnOff = true;
+    ConfigRecord.LogFilePath = QStringLiteral("c:\\");
+    open();
+    rec(Relay).DayHrEvenOdd = QStringLiteral("OS");
+    w->data.StartTime[Pair1] = QStringLiteral("07:00");
+    w->data.EndTime[Pair1] = QStringLiteral("09:00");
+    clock.set(QDateTime(QDate(2001, 6, 28), QTime(8, 0, 1)));
+    tick(); // the minute's log line
+    w->tmrCheckTime->setEnabled(false);
+    clock.set(QDateTime(QDate(2001, 6, 28), QTime(8, 0, 3)));
+
+    CountingClock counting(clock);
+    tick();
+    w->tmrCheckTime->setEnabled(false);
+    EXPECT_EQ(counting.reads, 1);
+    EXPECT_EQ(rec(Relay).WantedState, 1);
+    EXPECT_EQ(w->StatusBar1->PanelText(2), QStringLiteral("08:00:03"));
+}
+
 // Typed in the grid: a changed end, then the pair emptied, each counts from the next tick.
 class GridChangeTest : public FrmRelayTest {
 protected:
