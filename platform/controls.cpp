@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "clock.h"
 #include "forms.h"
 #include "msgbox.h"
 #include "winpath.h"
@@ -13,7 +14,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
@@ -620,30 +623,50 @@ void Timer::setEnabled(bool on) {
         stop();
 }
 
+// The panels have fixed sizes: a new text then repaints its own panel and asks nothing of the
+// bar's or the window's layout, which would otherwise be worked out again on every tick. A panel
+// grows when a text no longer fits and is sized again when the bar's font changes; the last
+// panel takes the rest of the bar's width.
 StatusBar::StatusBar(QWidget* parent, int panels) : QStatusBar(parent), Control(this) {
     setSizeGripEnabled(true);
     for (int i = 0; i < panels; ++i) {
         auto* l = new QLabel(this);
         l->setTextFormat(Qt::PlainText);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        l->setMinimumWidth(40);
         addWidget(l, i == panels - 1 ? 1 : 0);
         panels_.push_back(l);
+        fitPanel(l, true);
     }
+}
+
+void StatusBar::fitPanel(QLabel* l, bool shrink) {
+    const QFontMetrics fm(l->font());
+    const QMargins m = l->contentsMargins();
+    // Room for the label's own indent (half an "x" beside a frame) on both sides.
+    const int chrome = m.left() + m.right() + 2 * l->margin() + fm.horizontalAdvance(QLatin1Char('x')) + 2;
+    const int h = fm.height() + m.top() + m.bottom() + 2 * l->margin();
+    if (l->minimumHeight() != h || l->maximumHeight() != h) l->setFixedHeight(h);
+    if (l == panels_.back()) {
+        if (l->minimumWidth() != MinPanelWidth) l->setMinimumWidth(MinPanelWidth);
+        return;
+    }
+    const int need = std::max(MinPanelWidth, fm.horizontalAdvance(l->text()) + chrome);
+    if (need > l->minimumWidth() || (shrink && need != l->minimumWidth())) l->setFixedWidth(need);
 }
 
 void StatusBar::setPanelText(int i, const QString& t) {
     QLabel* l = Panel(i);
-    if (l->text() != t) l->setText(t);
+    if (l->text() == t) return;
+    l->setText(t);
+    fitPanel(l, false);
 }
 
 void StatusBar::setAutoPanel(int i, std::function<QString()> text) {
     auto_.emplace_back(i, std::move(text));
     if (!clock_) {
         clock_ = new QTimer(this);
-        clock_->setInterval(1000);
+        clock_->setSingleShot(true);
         connect(clock_, &QTimer::timeout, this, &StatusBar::refreshAutoPanels);
-        clock_->start();
     }
     refreshAutoPanels();
 }
@@ -651,6 +674,13 @@ void StatusBar::setAutoPanel(int i, std::function<QString()> text) {
 void StatusBar::refreshAutoPanels() {
     const NoBoxScope unattended; // called from the status bar's clock
     for (const auto& [i, text] : auto_) setPanelText(i, text());
+    // The date and clock panels change with the minute: wake up just after the next full
+    // minute of the program's clock rather than every second. A clock set by hand shows at the
+    // latest a minute later.
+    if (clock_) {
+        const int intoMinute = vx::clock().now().time().msecsSinceStartOfDay() % 60000;
+        clock_->start(60000 - intoMinute + 20);
+    }
 }
 
 void StatusBar::setBarFont(double points, bool bold) {
@@ -659,7 +689,10 @@ void StatusBar::setBarFont(double points, bool bold) {
     f.setPointSizeF(points);
     f.setBold(bold);
     QStatusBar::setFont(f);
-    for (QLabel* l : panels_) l->setFont(f);
+    for (QLabel* l : panels_) {
+        l->setFont(f);
+        fitPanel(l, true);
+    }
 }
 
 MenuItem::MenuItem(QAction* a, const QString& name, int index) : a_(a), name_(name), index_(index) {

@@ -354,12 +354,14 @@ public:
     // The font of the whole bar, every panel included.
     void setBarFont(double points, bool bold);
     // A panel that keeps itself current, as the date and clock panels do: its text is asked for
-    // once a second (and at once).
+    // just after every full minute of the program's clock (and at once).
     void setAutoPanel(int i, std::function<QString()> text);
     // Brings the self-updating panels up to date now.
     void refreshAutoPanels();
 
 private:
+    static constexpr int MinPanelWidth = 40;
+    void fitPanel(QLabel* l, bool shrink);
     std::vector<QLabel*> panels_;
     std::vector<std::pair<int, std::function<QString()>>> auto_;
     QTimer* clock_ = nullptr;

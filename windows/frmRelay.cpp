@@ -18,6 +18,7 @@
 #include "scheduler/dailylog.h"
 #include "scheduler/runfile.h"
 #include "scheduler/schedule.h"
+#include "scheduler/timeparse.h"
 #include "scheduler/totaltime.h"
 #include "windows/appversion.h"
 #include "windows/frmTime.h"
@@ -593,7 +594,10 @@ void frmRelay::tmrCheckTime_Timer() {
     // From here on the tick holds the relays: whatever fails goes to the journal, no box waits
     // for a click (Force Time Check runs this too).
     const NoBoxScope unattended;
-    ScheduleCheckTimeAll(data);
+    // One clock reading for the whole tick: the evaluation, the log line and the clock panel
+    // see the same second, and the local time is worked out once.
+    const LocalTime now = LocalNow();
+    ScheduleCheckTimeAll(data, now, GetTickCount());
     RelaysApplyWantedState(data);
     const BoardBytes outputs = BoardsReadRelayStates();
     const BoardBytes inputs = BoardsReadInputStates();
@@ -602,11 +606,11 @@ void frmRelay::tmrCheckTime_Timer() {
     const StateTexts states = StatesToText(outputs);
     const StateTexts inputTexts = StatesToText(inputs);
     DisplayStatesInMenu(states, inputTexts);
-    LogWriteStateLine(data, states, inputTexts);
+    LogWriteStateLine(data, states, inputTexts, now);
     if (WindowState() != vbMinimized) {
-        const QString now = TimeOfDay().toString(QStringLiteral("HH:mm:ss"));
-        StatusBar1->setPanelText(2, now);
-        if (ConfigRecord.TimeWindowOn) frmTime::Get(this).lblTime->setCaption(QStringLiteral("Time: ") + now);
+        const QString text = FormatHMS(now.seconds);
+        StatusBar1->setPanelText(2, text);
+        if (ConfigRecord.TimeWindowOn) frmTime::Get(this).lblTime->setCaption(QStringLiteral("Time: ") + text);
     }
     SetTimerState(data);
 }

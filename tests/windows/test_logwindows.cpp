@@ -118,6 +118,21 @@ TEST_F(LogDeleteTest, ListsOnlyTheDailyLogFilesOfTheFolderInAnyCase) {
     EXPECT_EQ(Listed(*w), QStringList{QStringLiteral("Vorlix_2001_07_01.Log")});
 }
 
+// A folder of many logs is read once by each list, on opening and on every change of folder.
+TEST_F(LogDeleteTest, EachListReadsTheFolderOnceForEveryFolderShown) {
+    Touch(QStringLiteral("c:\\Logs\\Vorlix_2001_06_28.Log"));
+    Touch(QStringLiteral("c:\\Logs\\Daily\\Vorlix_2001_07_01.Log"));
+    frmLogFileDelete* w = Open(QStringLiteral("c:\\Logs\\"));
+    ASSERT_EQ(Listed(*w), QStringList{QStringLiteral("Vorlix_2001_06_28.Log")});
+    EXPECT_EQ(w->File1->Reads(), 1);
+    EXPECT_EQ(w->Dir1->Reads(), 1);
+
+    w->Dir1->setPath(QStringLiteral("c:\\Logs\\Daily"));
+    ASSERT_EQ(Listed(*w), QStringList{QStringLiteral("Vorlix_2001_07_01.Log")});
+    EXPECT_EQ(w->File1->Reads(), 2);
+    EXPECT_EQ(w->Dir1->Reads(), 2);
+}
+
 // Shift and Ctrl extend the selection; a click enables Delete, a change of folder disables it.
 TEST_F(LogDeleteTest, ClicksSelectSeveralFilesAndAFolderChangeDisablesDelete) {
     for (const char* f : {"Vorlix_1.log", "Vorlix_2.log", "Vorlix_3.log", "Vorlix_4.log"})
