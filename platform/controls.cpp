@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "fonts.h"
 #include "forms.h"
 #include "winpath.h"
 
@@ -230,8 +231,7 @@ void Control::setVisible(bool on) {
 }
 
 void Control::setFont(const QString& family, double points, bool bold, bool italic, bool underline, bool strike) {
-    QFont f(family);
-    f.setPointSizeF(points);
+    QFont f = WindowsFont(family, points);
     f.setBold(bold);
     f.setItalic(italic);
     f.setUnderline(underline);
@@ -239,12 +239,54 @@ void Control::setFont(const QString& family, double points, bool bold, bool ital
     if (w_->font() != f) w_->setFont(f);
 }
 
+namespace {
+
+// The text role drawn on a background role.
+QPalette::ColorRole TextRoleOn(QPalette::ColorRole back) {
+    switch (back) {
+    case QPalette::Base:
+        return QPalette::Text;
+    case QPalette::Button:
+        return QPalette::ButtonText;
+    default:
+        return QPalette::WindowText;
+    }
+}
+
+// Greyed text of a disabled control, readable on silver and yellow.
+const QColor kDisabledText(112, 112, 112);
+
+void SetTextColor(QPalette& p, QPalette::ColorRole back, const QColor& c) {
+    const QPalette::ColorRole text = TextRoleOn(back);
+    p.setColor(QPalette::Active, text, c);
+    p.setColor(QPalette::Inactive, text, c);
+    p.setColor(QPalette::Disabled, text, kDisabledText);
+    if (back == QPalette::Base) {
+        // The hint text of an empty box, too.
+        p.setColor(QPalette::Active, QPalette::PlaceholderText, kDisabledText);
+        p.setColor(QPalette::Inactive, QPalette::PlaceholderText, kDisabledText);
+    }
+}
+
+} // namespace
+
 void Control::applyBackColor(QPalette::ColorRole role, std::int32_t rgb) {
     if (back_ && *back_ == rgb) return;
+    const bool first = !back_;
     back_ = rgb;
+    backRole_ = role;
     QPalette p = w_->palette();
     p.setColor(role, VbColor(rgb));
+    if (first) SetTextColor(p, role, VbColor(fore_.value_or(0)));
     if (role == QPalette::Window) w_->setAutoFillBackground(true);
+    w_->setPalette(p);
+}
+
+void Control::applyForeColor(std::int32_t rgb) {
+    if (fore_ && *fore_ == rgb) return;
+    fore_ = rgb;
+    QPalette p = w_->palette();
+    SetTextColor(p, backRole_, VbColor(rgb));
     w_->setPalette(p);
 }
 
@@ -253,9 +295,17 @@ void Control::applyBackColor(QPalette::ColorRole role, std::int32_t rgb) {
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent), Control(this) {
     setMouseTracking(true);
     setFrame(true);
+    // The Windows platform's box keeps one pixel between its border and its text; Qt's keeps
+    // two. The time boxes are laid out for the narrower margin.
+    setTextMargins(-1, 0, -1, 0);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (Change) Change();
     });
+}
+
+void TextBox::setText(const QString& t) {
+    QLineEdit::setText(t);
+    setCursorPosition(0);
 }
 
 void TextBox::setMaxLength(int n) { maxLen_ = std::max(0, n); }
@@ -370,13 +420,6 @@ void Label::setCaption(const QString& c) {
         const QSize s = sizeHint();
         Move(Left(), Top(), PixelsToTwipsX(s.width()), PixelsToTwipsY(s.height()));
     }
-}
-
-void Label::setForeColor(std::int32_t rgb) {
-    QPalette p = palette();
-    if (p.color(QPalette::WindowText) == VbColor(rgb)) return;
-    p.setColor(QPalette::WindowText, VbColor(rgb));
-    setPalette(p);
 }
 
 void Label::setAutoSize(bool on) {
@@ -565,11 +608,27 @@ void StatusBar::setBarFont(double points, bool bold) {
     for (QLabel* l : panels_) l->setFont(f);
 }
 
+namespace {
+constexpr const char* kMenuItemProperty = "vxMenuItem";
+} // namespace
+
 MenuItem::MenuItem(QAction* a, const QString& name, int index) : a_(a), name_(name), index_(index) {
     a_->setObjectName(name);
+    a_->setProperty(kMenuItemProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
     QObject::connect(a_, &QAction::triggered, a_, [this] {
         if (Click) Click();
     });
+}
+
+MenuItem::~MenuItem() {
+    // The action may outlive the item (the menu bar deletes it later).
+    if (a_ && MenuItem::Of(a_) == this) a_->setProperty(kMenuItemProperty, QVariant());
+}
+
+MenuItem* MenuItem::Of(const QAction* a) {
+    if (!a) return nullptr;
+    const QVariant v = a->property(kMenuItemProperty);
+    return v.isValid() ? reinterpret_cast<MenuItem*>(v.value<quintptr>()) : nullptr;
 }
 
 QString MenuItem::Caption() const { return a_->text(); }

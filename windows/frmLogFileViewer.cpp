@@ -20,12 +20,8 @@ namespace vx {
 namespace {
 
 std::unique_ptr<MenuItem> Wire(QAction* action, const QString& name) {
-    auto item = std::make_unique<MenuItem>(action, name);
-    MenuItem* raw = item.get();
-    QObject::connect(raw->action(), &QAction::triggered, raw->action(), [raw] {
-        if (raw->Click) raw->Click();
-    });
-    return item;
+    // The item runs its Click when its action is triggered; nothing else connects it.
+    return std::make_unique<MenuItem>(action, name);
 }
 
 constexpr double kMargin = 150; // the text box stays this much narrower and lower than the window
