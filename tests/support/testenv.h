@@ -3,6 +3,7 @@
 
 #include "platform/msgbox.h"
 
+#include <QPalette>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,6 +25,19 @@ public:
 private:
     QTemporaryDir dir_;
     QByteArray previous_;
+};
+
+// A dark desktop palette for the whole application for the lifetime of the object (light text
+// on dark windows, as dark themes have).
+class DarkPalette {
+public:
+    DarkPalette();
+    ~DarkPalette();
+    DarkPalette(const DarkPalette&) = delete;
+    DarkPalette& operator=(const DarkPalette&) = delete;
+
+private:
+    QPalette previous_;
 };
 
 // The usual fixture: a fresh prefix and a scripted message box host.

@@ -170,6 +170,39 @@ TEST_P(EveryWindowTest, EveryCaptionFitsItsControl) {
     }
 }
 
+// Under a dark desktop palette every control whose background the program sets has its text
+// colour set with it: black, or the fore colour it was given, never the theme's light text.
+TEST_P(EveryWindowTest, FixedBackgroundsCarryTheirTextColourUnderADarkPalette) {
+    DarkPalette dark;
+    form = WindowNamed(QString::fromStdString(GetParam())).make(true);
+    if (auto* relay = qobject_cast<frmRelay*>(form)) {
+        relay->Show();
+        relay->tmrCheckTime->setEnabled(false);
+        relay->tmrCheckTime_Timer(); // the tick's colours and captions
+    }
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {{QPalette::Window, QPalette::WindowText},
+                                                                         {QPalette::Base, QPalette::Text},
+                                                                         {QPalette::Button, QPalette::ButtonText}};
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        Control* c = Control::Of(w);
+        if (!c) continue;
+        const QPalette p = w->palette();
+        for (const auto& [back, text] : pairs) {
+            if (!p.isBrushSet(QPalette::Active, back)) continue;
+            const auto* label = dynamic_cast<Label*>(c);
+            const QColor want = VbColor(label ? label->ForeColor() : 0);
+            EXPECT_EQ(p.color(QPalette::Active, text), want) << c->Name().toStdString() << "(" << c->Index() << ")";
+        }
+    }
+    if (auto* relay = qobject_cast<frmRelay*>(form)) {
+        // What a user reads: the name on yellow, the labels and time texts on silver.
+        EXPECT_EQ(relay->txtDisplayName[0]->palette().color(QPalette::Text), QColor(Qt::black));
+        EXPECT_EQ(relay->lblManual[0]->palette().color(QPalette::WindowText), QColor(Qt::black));
+        EXPECT_EQ(relay->lblTotalTime[0]->palette().color(QPalette::WindowText), QColor(Qt::black));
+        EXPECT_EQ(relay->txtStartTime[0]->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+}
+
 // A name longer than its box shows its beginning, as the Windows platform's box does.
 TEST_F(EveryWindowFixture, ATextBoxTooNarrowForItsTextShowsItsBeginning) {
     auto* relay = static_cast<frmRelay*>(WindowNamed(QStringLiteral("frmRelay")).make(true));

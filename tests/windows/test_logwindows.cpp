@@ -21,6 +21,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vx;
@@ -649,4 +651,54 @@ TEST_F(LogViewerTest, ReopensWhereItWasClosed) {
     Flush();
     EXPECT_EQ(left, 1500);
     EXPECT_EQ(top, 1200);
+}
+
+// A log larger than one step is shown in steps: the event loop (and so the main window's tick)
+// runs between them, and the text ends up whole, line ends mended across the steps.
+TEST_F(LogViewerTest, ALargeLogLoadsInStepsWhileTimersKeepRunning) {
+    QByteArray log;
+    const QByteArray line = "08:00:00 <1 - - - - - - ->R><I<- - - - - - - ->I \r\n";
+    while (log.size() < 3 * frmLogFileViewer::kLoadStep)
+        log += line;
+    // A line end split between two steps: CR the last byte of the first step.
+    const qint64 crAt = frmLogFileViewer::kLoadStep - 1;
+    log[crAt] = '\r';
+    log[crAt + 1] = '\n';
+    prefix.writeFile(winpath::toHost(other), log);
+
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start();
+    frmLogFileViewer* v = Open(other);
+    EXPECT_TRUE(v->Loading()) << "the first step shows the beginning at once";
+    const int ticksAtStart = ticks;
+    QTRY_VERIFY_WITH_TIMEOUT(!v->Loading(), 60000);
+    EXPECT_GT(ticks, ticksAtStart) << "no timer ran while the log loaded";
+    QString want = QString::fromLatin1(log);
+    want.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(v->rtbViewLogs->toPlainText(), want);
+    EXPECT_FALSE(v->rtbViewLogs->document()->isUndoRedoEnabled()) << "no second copy in an undo history";
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+// What the file dialog names may be no regular file: a FIFO without a writer (which would block
+// a plain open for ever) or a folder gets the load-failure box at once.
+TEST_F(LogViewerTest, AFifoOrAFolderIsRefusedWithoutBlocking) {
+    const QString fifo = QStringLiteral("c:\\Logs\\pipe.log");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(winpath::toHost(fifo)).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("c:\\Logs")}) {
+        SCOPED_TRACE(path.toStdString());
+        boxes.clear();
+        QElapsedTimer t;
+        t.start();
+        frmLogFileViewer* v = Open(path);
+        EXPECT_LT(t.elapsed(), 5000);
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_EQ(boxes.last().prompt, RuntimeMissing());
+        EXPECT_FALSE(v->Loading());
+        v->Unload();
+        Flush();
+    }
 }
