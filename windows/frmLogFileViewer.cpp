@@ -116,6 +116,7 @@ bool frmLogFileViewer::StartLoading(const QString& hostPath) {
     loadFd_ = fd;
     loadPath_ = hostPath;
     pendingCr_ = false;
+    linesInBlock_ = 0;
     // The text is shown read-only: no undo history (it would hold a second copy of it).
     QTextDocument* doc = rtbViewLogs->document();
     doc->setUndoRedoEnabled(false);
@@ -148,6 +149,13 @@ bool frmLogFileViewer::LoadStep() {
     pendingCr_ = text.endsWith(QLatin1Char('\r'));
     if (pendingCr_) text.chop(1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (kLinesPerBlock > 1) {
+        for (QChar& c : text) {
+            if (c != QLatin1Char('\n')) continue;
+            if (++linesInBlock_ < kLinesPerBlock) c = QChar::LineSeparator;
+            else linesInBlock_ = 0;
+        }
+    }
     QTextCursor end(rtbViewLogs->document());
     end.movePosition(QTextCursor::End);
     end.insertText(text);

@@ -30,7 +30,11 @@ public:
     // Reads the rest of a file being shown at once (the event loop is not run).
     void FinishLoading();
     // Bytes read per step of the loading.
-    static constexpr qint64 kLoadStep = 512 * 1024;
+    static constexpr qint64 kLoadStep = 256 * 1024;
+    // Lines per paragraph of the text box: the lines within one are joined by line separators
+    // (which read, select, copy and print as line ends). Each paragraph costs about as much
+    // memory as a line of a log, so a paragraph per line would hold the log three times over.
+    static constexpr int kLinesPerBlock = 16;
 
     void mnuFileOpen_Click();
     void mnuFilePrintForm_Click();
@@ -53,7 +57,8 @@ private:
     void StopLoading();
 
     int loadFd_ = -1;
-    bool pendingCr_ = false; // the last step ended between CR and LF
+    bool pendingCr_ = false;
+    int linesInBlock_ = 0; // the last step ended between CR and LF
     QString loadPath_;
     QTimer* loadTimer_ = nullptr;
 };

@@ -180,9 +180,10 @@ TEST_P(EveryWindowTest, FixedBackgroundsCarryTheirTextColourUnderADarkPalette) {
         relay->tmrCheckTime->setEnabled(false);
         relay->tmrCheckTime_Timer(); // the tick's colours and captions
     }
-    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {{QPalette::Window, QPalette::WindowText},
-                                                                         {QPalette::Base, QPalette::Text},
-                                                                         {QPalette::Button, QPalette::ButtonText}};
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
+        {QPalette::Window, QPalette::WindowText},
+        {QPalette::Base, QPalette::Text},
+        {QPalette::Button, QPalette::ButtonText}};
     for (QWidget* w : form->findChildren<QWidget*>()) {
         Control* c = Control::Of(w);
         if (!c) continue;
@@ -191,7 +192,8 @@ TEST_P(EveryWindowTest, FixedBackgroundsCarryTheirTextColourUnderADarkPalette) {
             if (!p.isBrushSet(QPalette::Active, back)) continue;
             const auto* label = dynamic_cast<Label*>(c);
             const QColor want = VbColor(label ? label->ForeColor() : 0);
-            EXPECT_EQ(p.color(QPalette::Active, text), want) << c->Name().toStdString() << "(" << c->Index() << ")";
+            EXPECT_EQ(p.color(QPalette::Active, text), want)
+                << c->Name().toStdString() << "(" << c->Index() << ")";
         }
     }
     if (auto* relay = qobject_cast<frmRelay*>(form)) {

@@ -21,6 +21,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QListView>
+#include <QScrollBar>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -681,6 +686,20 @@ TEST_F(LogViewerTest, ALargeLogLoadsInStepsWhileTimersKeepRunning) {
     EXPECT_EQ(v->rtbViewLogs->toPlainText(), want);
     EXPECT_FALSE(v->rtbViewLogs->document()->isUndoRedoEnabled()) << "no second copy in an undo history";
     EXPECT_EQ(boxes.count(), 0u);
+
+    // The scroll bar reaches the last line, and a selection over lines reads with line ends.
+    QScrollBar* bar = v->rtbViewLogs->verticalScrollBar();
+    for (int i = 0; i < 3; ++i) { // the range grows as the lines on screen are laid out
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+    }
+    const QTextCursor bottom =
+        v->rtbViewLogs->cursorForPosition(QPoint(5, v->rtbViewLogs->viewport()->height() - 5));
+    EXPECT_GE(bottom.position(), static_cast<int>(want.size()) - 2 * static_cast<int>(line.size()));
+    v->rtbViewLogs->setSelStart(0);
+    v->rtbViewLogs->setSelLength(2 * static_cast<int>(line.size()) - 2);
+    QTextDocumentFragment picked = v->rtbViewLogs->textCursor().selection();
+    EXPECT_EQ(picked.toPlainText(), want.left(2 * (line.size() - 1)));
 }
 
 // What the file dialog names may be no regular file: a FIFO without a writer (which would block
@@ -701,4 +720,36 @@ TEST_F(LogViewerTest, AFifoOrAFolderIsRefusedWithoutBlocking) {
         v->Unload();
         Flush();
     }
+}
+
+// Edit > Font with the program's real font dialog: every family it offers is fixed-pitch.
+TEST(LogViewerFontDialog, OffersFixedPitchFamiliesOnly) {
+    vx::test::ScratchPrefix prefix;
+    ScriptedMsgBoxHost boxes;
+    auto* v = new frmLogFileViewer; // not loaded: no file question
+    QStringList offered;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        seen = true;
+        for (QListView* list : dlg->findChildren<QListView*>()) {
+            QStringList rows;
+            for (int i = 0; list->model() && i < list->model()->rowCount(); ++i)
+                rows << list->model()->index(i, 0).data().toString();
+            if (rows.size() > offered.size() && !rows.isEmpty() && !rows.front().at(0).isDigit()) offered = rows;
+        }
+        dlg->reject();
+    });
+    poll.start();
+    v->mnuEditFont->action()->trigger();
+    poll.stop();
+    ASSERT_TRUE(seen);
+    ASSERT_FALSE(offered.isEmpty());
+    for (const QString& family : offered)
+        EXPECT_TRUE(QFontDatabase::isFixedPitch(family)) << family.toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("Liberation Sans")));
+    delete v;
 }
