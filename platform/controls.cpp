@@ -14,6 +14,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
 #include <cmath>
 
 namespace vx {
@@ -363,8 +366,46 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
 
 // ---- ComboBox --------------------------------------------------------------------------------
 
+namespace {
+
+// The drop-down button of the Windows platform's combo box is as wide as a scroll bar (16
+// pixels) inside a 2-pixel border; Qt's own styles take a few pixels more. The windows lay their
+// combo boxes out for the Windows text field, so the box takes its sizes from that.
+class WindowsComboStyle : public QProxyStyle {
+public:
+    WindowsComboStyle() : QProxyStyle() {} // over the application's style, whatever it becomes
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w) const override {
+        if (cc == CC_ComboBox && (sc == SC_ComboBoxArrow || sc == SC_ComboBoxEditField)) {
+            constexpr int border = 2, button = 16;
+            const QRect r = opt->rect;
+            if (r.width() > 2 * (border + button)) {
+                if (sc == SC_ComboBoxArrow)
+                    return QRect(r.right() - border - button + 1, r.top(), button + border, r.height());
+                return QRect(r.left() + border, r.top() + border, r.width() - 2 * border - button,
+                             r.height() - 2 * border);
+            }
+        }
+        return QProxyStyle::subControlRect(cc, opt, sc, w);
+    }
+};
+
+QStyle* ComboStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new WindowsComboStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), Control(this) {
+    setStyle(ComboStyle());
     setEditable(true);
+    // One pixel between the field's border and its text, as in the text box.
+    if (lineEdit()) lineEdit()->setTextMargins(-1, 0, -1, 0);
     setInsertPolicy(QComboBox::NoInsert);
     setMouseTracking(true);
     connect(this, &QComboBox::editTextChanged, this, [this] {

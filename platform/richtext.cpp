@@ -479,7 +479,9 @@ void RichTextBox::SelPrint(QPrinter& printer) {
 
 PlainTextBox::PlainTextBox(QWidget* parent) : QPlainTextEdit(parent) {}
 
-int PlainTextBox::SelStart() const { return textCursor().selectionStart(); }
+int PlainTextBox::SelStart() const {
+    return textCursor().selectionStart();
+}
 
 int PlainTextBox::SelLength() const {
     const QTextCursor c = textCursor();

@@ -9,8 +9,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 #include <QPlainTextEdit>
+#include <QString>
 #include <QTextBrowser>
 
 class QPrinter;

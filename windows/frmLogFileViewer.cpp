@@ -96,13 +96,16 @@ frmLogFileViewer::frmLogFileViewer() : Form(QStringLiteral("frmLogFileViewer")) 
     });
 }
 
-frmLogFileViewer::~frmLogFileViewer() { StopLoading(); }
+frmLogFileViewer::~frmLogFileViewer() {
+    StopLoading();
+}
 
 bool frmLogFileViewer::StartLoading(const QString& hostPath) {
     StopLoading();
     // Opened without blocking, so a FIFO without a writer cannot hang the program, and taken
     // only when it is a regular file (a device or FIFO never ends).
-    const int fd = ::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        ::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -133,7 +136,8 @@ bool frmLogFileViewer::LoadStep() {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             // No box from here (a step runs from a timer): the text shows what was read.
-            Journal(QStringLiteral("log viewer: %1: %2").arg(loadPath_, QString::fromLocal8Bit(std::strerror(errno))));
+            Journal(QStringLiteral("log viewer: %1: %2")
+                        .arg(loadPath_, QString::fromLocal8Bit(std::strerror(errno))));
             got = -1;
             break;
         }
@@ -152,8 +156,10 @@ bool frmLogFileViewer::LoadStep() {
     if (kLinesPerBlock > 1) {
         for (QChar& c : text) {
             if (c != QLatin1Char('\n')) continue;
-            if (++linesInBlock_ < kLinesPerBlock) c = QChar::LineSeparator;
-            else linesInBlock_ = 0;
+            if (++linesInBlock_ < kLinesPerBlock)
+                c = QChar::LineSeparator;
+            else
+                linesInBlock_ = 0;
         }
     }
     QTextCursor end(rtbViewLogs->document());
@@ -234,8 +240,9 @@ bool frmLogFileViewer::OpenLogFile() {
     if (!StartLoading(winpath::toHost(*chosen))) {
         // Whatever the cause (missing, not a regular file, refused), the same box; the text box
         // keeps what it showed.
-        MsgBox(QStringLiteral("Sorry,") + vbCrLf + QStringLiteral("    Required Microsoft Runtime is Missing") +
-                   vbCrLf + QStringLiteral("     (The Scripting Runtime comes with IE4 and above)"),
+        MsgBox(QStringLiteral("Sorry,") + vbCrLf +
+                   QStringLiteral("    Required Microsoft Runtime is Missing") + vbCrLf +
+                   QStringLiteral("     (The Scripting Runtime comes with IE4 and above)"),
                vbOKOnly, QStringLiteral("MS Scripting Runtime Not Installed"));
         return false;
     }

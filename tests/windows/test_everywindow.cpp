@@ -2,11 +2,13 @@
 #include "everywindow.h"
 #include "frmrelay_fixture.h"
 #include "platform/controls.h"
+#include "windows/frmConfigEditorBase.h"
 #include "windows/frmTime.h"
 #include "windowstest.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,6 +83,24 @@ std::string Misfit(QWidget* w) {
         // Room for the raised border on either side.
         return b->text().isEmpty() ? std::string() : tooWide(b->text(), b->width() - 6);
     }
+    if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) {
+        // Every entry of the list fits the box's text field when chosen.
+        QLineEdit* e = cb->lineEdit();
+        const QMargins m = e->textMargins();
+        const QFontMetrics efm(e->font());
+        QStringList texts = {e->text()};
+        for (int i = 0; i < cb->count(); ++i)
+            texts << cb->itemText(i);
+        for (const QString& text : texts) {
+            const int need = efm.horizontalAdvance(text);
+            const int room = e->width() - 4 - m.left() - m.right();
+            if (need > room)
+                return "entry \"" + text.toStdString() + "\" needs " + std::to_string(need) + " px, has " +
+                       std::to_string(room);
+        }
+        return {};
+    }
+    if (qobject_cast<QComboBox*>(w->parentWidget())) return {}; // its text field, checked above
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (e->text().isEmpty()) return {};
         const int frame =
@@ -142,6 +162,13 @@ TEST_P(EveryWindowTest, EveryCaptionFitsItsControl) {
     };
     auto* relay = qobject_cast<frmRelay*>(form);
     if (relay) FillWithLongestTexts(*relay);
+    if (auto* editor = dynamic_cast<frmConfigEditorBase*>(form); editor && editor->cmbChipSetType[0]) {
+        // The lists a user opens: chip-set types and port addresses.
+        for (int b = 0; b <= HighestBoardIndex; ++b) {
+            editor->ConfigLoadChipSetTypes(b);
+            editor->ConfigLoadAddressLists(b);
+        }
+    }
     const auto check = [&](const std::string& when) {
         for (QWidget* w : form->findChildren<QWidget*>()) {
             Control* c = Control::Of(w);

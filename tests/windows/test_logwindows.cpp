@@ -16,15 +16,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QListView>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTest>
-#include <QFontDatabase>
-#include <QFontDialog>
-#include <QListView>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <sys/stat.h>
@@ -739,7 +739,8 @@ TEST(LogViewerFontDialog, OffersFixedPitchFamiliesOnly) {
             QStringList rows;
             for (int i = 0; list->model() && i < list->model()->rowCount(); ++i)
                 rows << list->model()->index(i, 0).data().toString();
-            if (rows.size() > offered.size() && !rows.isEmpty() && !rows.front().at(0).isDigit()) offered = rows;
+            if (rows.size() > offered.size() && !rows.isEmpty() && !rows.front().at(0).isDigit())
+                offered = rows;
         }
         dlg->reject();
     });
