@@ -155,8 +155,8 @@ void frmRelay::BuildRelayGroups() {
         lblTotalTime[r] = label(QStringLiteral("lblTotalTime"), QString(), 6240, 30, 720, 270);
         lblCounter[r] = label(QStringLiteral("lblCounter"), QStringLiteral("Counter"), 6240, 315, 720, 270);
         // "> STOP <" and ">Invr-Man<" must fit in 720 twips.
-        lblTotalTime[r]->setFont(QStringLiteral("Arial"), 7.5);
-        lblCounter[r]->setFont(QStringLiteral("Arial"), 7.5);
+        lblTotalTime[r]->setFont(QStringLiteral("Arial"), 7);
+        lblCounter[r]->setFont(QStringLiteral("Arial"), 7);
 
         imgHardStop[r] = addControl(new Image(fra), QStringLiteral("imgHardStop"), r);
         imgHardStop[r]->Move(7020, 45, 480, 480);
