@@ -1,4 +1,5 @@
 #include "platform/privileges.h"
+#include "platform/fonts.h"
 #include "windows/appversion.h"
 #include "windows/modStartup.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     if (!vx::privileges::TakePortsAndDropPrivileges()) return 1;
     // The program reads no command line; Qt is handed its own options only.
     QApplication app(argc, argv);
+    vx::InstallFontSubstitutes();
     app.setApplicationName(QStringLiteral("Vorlix"));
     // The desktop matches the windows to the installed menu entry and its icon by this name.
     app.setDesktopFileName(QStringLiteral("org.vorlix.Vorlix"));

@@ -158,6 +158,8 @@ void clsConfiguration::ConfigurationLoadFromReg() {
     ConfigRecordType& c = ConfigRecord;
     if (c.ConfigVersion == REGKEYNOTFOUND || c.ConfigVersion == VALUENAMENOTFOUND) return;
 
+    // The two values the load writes go into one write.
+    RegistryBatch batch;
     LoadSteps step;
     step([&] { c.ConfigVersion = ConfigurationLoadVersionFromReg(); });
 
@@ -212,7 +214,9 @@ void clsConfiguration::ConfigurationLoadFromReg() {
 std::int16_t clsConfiguration::ConfigurationSaveToReg() {
     ConfigRecordType& c = ConfigRecord;
     // Nothing here fails on its own: the registry layer reports its own failures and the save
-    // goes on with the next value.
+    // goes on with the next value. All values go into one write of the hive, all or none, and a
+    // failure of that write is reported once.
+    RegistryBatch batch;
     ConfigurationFlagLoggingSave(c.LoggingOnOff);
     ConfigurationFlagRunNoBoardsSave(c.RunNoBoards);
     c.ConfigVersion = ConfigVersionText();

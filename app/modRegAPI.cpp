@@ -5,8 +5,10 @@
 #include "platform/vbconv.h"
 #include "platform/vberror.h"
 
+#include <QStringDecoder>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace vx {
 
@@ -16,6 +18,26 @@ namespace {
 
 void Tell(const QString& text) {
     MsgBox(text, vbOKOnly, AppTitle());
+}
+
+// The open batch of the command: the registry's own batch, and the message its first change
+// would have given had it failed on its own.
+struct OpenBatch {
+    int depth = 0;
+    std::unique_ptr<reg::Batch> batch;
+    QString firstMessage;
+};
+OpenBatch openBatch;
+
+// Notes a change made inside a batch; outside one, nothing.
+void Queued(const QString& messageIfFailed) {
+    if (openBatch.depth > 0 && openBatch.firstMessage.isEmpty()) openBatch.firstMessage = messageIfFailed;
+}
+
+// A stored text: UTF-8, a leading U+FEFF kept as part of the text.
+QString StoredText(const QByteArray& bytes) {
+    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return d(bytes);
 }
 
 QString CouldNotRead(const QString& valueName) {
@@ -35,7 +57,7 @@ QString ReadTyped(HKEY key, const QString& valueName, std::uint32_t type, std::u
             return QString();
         }
         // The reported size counts the terminating NUL.
-        return QString::fromUtf8(data.left(static_cast<qsizetype>(size) - 1));
+        return StoredText(data.left(static_cast<qsizetype>(size) - 1));
     }
     if (type == REG_DWORD) {
         QByteArray data;
@@ -62,7 +84,10 @@ void RegistryDeleteKey(std::uint32_t root, const QString& keyPath) {
         return;
     }
     RegCloseKey(key);
-    if (RegDeleteKey(root, keyPath) != ERROR_SUCCESS) Tell(QStringLiteral("Could not delete key"));
+    if (RegDeleteKey(root, keyPath) != ERROR_SUCCESS)
+        Tell(QStringLiteral("Could not delete key"));
+    else
+        Queued(QStringLiteral("Could not delete key"));
 }
 
 void RegistryDeleteValue(std::uint32_t root, const QString& keyPath, const QString& valueName) {
@@ -71,7 +96,10 @@ void RegistryDeleteValue(std::uint32_t root, const QString& keyPath, const QStri
         Tell(QStringLiteral("Could not open key"));
         return;
     }
-    if (RegDeleteValue(key, valueName) != ERROR_SUCCESS) Tell(QStringLiteral("Could not delete key value"));
+    if (RegDeleteValue(key, valueName) != ERROR_SUCCESS)
+        Tell(QStringLiteral("Could not delete key value"));
+    else
+        Queued(QStringLiteral("Could not delete key value"));
     RegCloseKey(key);
 }
 
@@ -143,8 +171,28 @@ void RegistrySetValue(std::uint32_t root, const QString& keyPath, const QString&
         RegCloseKey(key);
         return;
     }
-    if (rc != ERROR_SUCCESS) Tell(QStringLiteral("Could not set value"));
+    if (rc != ERROR_SUCCESS)
+        Tell(QStringLiteral("Could not set value"));
+    else
+        Queued(QStringLiteral("Could not set value"));
     RegCloseKey(key);
+}
+
+RegistryBatch::RegistryBatch() {
+    if (openBatch.depth++ == 0) {
+        openBatch.batch = std::make_unique<reg::Batch>();
+        openBatch.firstMessage.clear();
+    }
+}
+
+RegistryBatch::~RegistryBatch() {
+    if (--openBatch.depth > 0) return;
+    const std::unique_ptr<reg::Batch> batch = std::move(openBatch.batch);
+    const QString message = openBatch.firstMessage;
+    openBatch.firstMessage.clear();
+    // The registry layer has written the reason to stderr.
+    if (batch->Commit() == ERROR_SUCCESS) return;
+    Tell(message.isEmpty() ? QStringLiteral("Could not set value") : message);
 }
 
 } // namespace vx

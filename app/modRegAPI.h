@@ -22,4 +22,17 @@ QString RegistryGetValueWarn(std::uint32_t root, const QString& keyPath, const Q
 void RegistrySetValue(std::uint32_t root, const QString& keyPath, const QString& type,
                       const QString& valueName, const QString& value);
 
+// One command that changes several values (a whole configuration, the positions of several
+// windows) writes the hive once, under one lock, all of its values or none. The calls above
+// made while it lives go into one batch; when the batch cannot be written, the message the
+// first of its changes would have given is shown once (not once per value), and the reason
+// goes to stderr. Batches opened inside one another make one.
+class RegistryBatch {
+public:
+    RegistryBatch();
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+};
+
 } // namespace vx

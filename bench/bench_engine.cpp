@@ -1,5 +1,7 @@
 // One engine tick for board 1 (evaluation, switching through the simulated bus, read-back, state
-// texts, the log-line check) and one run file written and read.
+// texts, the log-line check) on the system clock, as the program runs it, beside the floor: the
+// same pairs already in seconds turned into eight bits and one read-modify-write of the output
+// port, with one local-time read. Also one run file written and read.
 #include "app/modRelayStructures.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -11,10 +13,37 @@
 #include "scheduler/statetexts.h"
 #include "scheduler/switching.h"
 
+#include "bench/benchmain.h"
 #include <QApplication>
 #include <QTemporaryDir>
-#include "bench/benchmain.h"
+#include <array>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <ctime>
+
+// Counts the heap allocations of the whole program (Qt's strings included, which go to malloc
+// directly), so a benchmark can show how many one tick makes.
+namespace {
+std::atomic<long> allocations{0};
+}
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* malloc(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+}
 
 namespace {
 
@@ -41,7 +70,8 @@ void Schedule(RelayData& d) {
 }
 
 void Tick(RelayData& d) {
-    ScheduleCheckTimeAll(d);
+    const LocalTime now = LocalNow();
+    ScheduleCheckTimeAll(d, now, GetTickCount());
     RelaysApplyWantedState(d);
     BoardBytes outputs{}, inputs{};
     for (int b = 0; b <= HighestBoardIndex; ++b) {
@@ -53,24 +83,56 @@ void Tick(RelayData& d) {
     for (int r = 0; r < RelaySlotCount; ++r)
         d.ScheduleRecords[r].ReadBackState = (outputs[0] >> r) & 1;
     const StateTexts s = StatesToText(outputs), i = StatesToText(inputs);
-    LogWriteStateLine(d, s, i);
+    LogWriteStateLine(d, s, i, now);
 }
 
+// The tick as the program runs it, on the system clock (the log writes its line once a minute).
 void BM_EngineTick(benchmark::State& state) {
     vorlixio::SimulatedBus bus;
     bus.install();
-    TestClock clock(QDateTime(QDate(2001, 6, 28), QTime(9, 30, 0)));
     RelayData d;
     Schedule(d);
-    Tick(d); // the first tick writes the minute's log line
+    Tick(d);
+    Tick(d);
+    bus.clearLog();
+    long allocs = 0;
     for (auto _ : state) {
-        clock.advance(900);
-        clock.setTime(QTime(9, 30, 1)); // stay in one minute: the log check, not the write
+        const long before = allocations.load(std::memory_order_relaxed);
         Tick(d);
+        allocs += allocations.load(std::memory_order_relaxed) - before;
+        bus.clearLog();
+    }
+    state.counters["allocs_per_tick"] = benchmark::Counter(
+        double(allocs) / double(std::max<benchmark::IterationCount>(state.iterations(), 1)));
+}
+BENCHMARK(BM_EngineTick)->Unit(benchmark::kMicrosecond);
+
+// The floor: 48 pairs already in seconds, the in-pair test for each, eight bits, one read and
+// one write of the output port, and one reading of the local time.
+void BM_EngineFloor(benchmark::State& state) {
+    vorlixio::SimulatedBus bus;
+    bus.install();
+    std::array<int, 48> start{}, end{};
+    for (int r = 0; r < 8; ++r)
+        for (int k = 0; k < 6; ++k) {
+            start[r * 6 + k] = (2 * k + 6) * 3600 + 5 * 60;
+            end[r * 6 + k] = (2 * k + 7) * 3600 + 55 * 60;
+        }
+    for (auto _ : state) {
+        const time_t now = time(nullptr);
+        tm parts{};
+        localtime_r(&now, &parts);
+        const int t = parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec;
+        std::uint8_t bits = 0;
+        for (int r = 0; r < 8; ++r)
+            for (int k = 0; k < 6; ++k)
+                if (start[r * 6 + k] < t && t < end[r * 6 + k]) bits |= std::uint8_t(1u << r);
+        const auto old = static_cast<std::uint8_t>(In8255(0x300));
+        if (old != bits) Out8255(0x300, bits);
         bus.clearLog();
     }
 }
-BENCHMARK(BM_EngineTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_RunFileWrite(benchmark::State& state) {
     RelayData d;

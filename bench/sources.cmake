@@ -2,4 +2,7 @@
 set(VX_BENCH_PROGRAMS
     bench_engine
     bench_frmrelay
-    bench_registry)
+    bench_logdelete
+    bench_logviewer
+    bench_registry
+    bench_start)

@@ -7,6 +7,8 @@
 
 namespace vx {
 
+struct LocalTime;
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -14,12 +16,24 @@ public:
     virtual QDateTime now() const = 0;
     // Milliseconds since some start, wrapping like a 32-bit counter.
     virtual std::uint32_t tickCount() const = 0;
+    // Local date and time to the whole second; by default from now().
+    virtual LocalTime local() const;
 };
 
 // The clock in use; the system clock unless a test installed another.
 Clock& clock();
 // Installs a clock (nullptr goes back to the system clock). The caller keeps ownership.
 void setClock(Clock* c);
+
+// One reading of the local clock, to the whole second: what one tick of the program works from,
+// so that the schedule, the log and the clock panel of one tick agree and the local time is
+// worked out once.
+struct LocalTime {
+    QDate date;
+    int seconds = 0; // of the day, 0..86399
+    QTime time() const { return QTime::fromMSecsSinceStartOfDay(seconds * 1000); }
+};
+LocalTime LocalNow();
 
 // Date and time to the whole second, as the schedule and the logs see them.
 QDateTime Now();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -57,7 +58,12 @@ public:
     std::optional<FontChoice> fontDialog(const FontDialogRequest& r) override {
         QFontDialog dlg(r.owner ? r.owner : QApplication::activeWindow());
         if (!r.title.isEmpty()) dlg.setWindowTitle(r.title);
-        if (r.flags & cdlCFFixedPitchOnly) dlg.setOption(QFontDialog::MonospacedFonts, true);
+        if (r.flags & cdlCFFixedPitchOnly) {
+            dlg.setOption(QFontDialog::MonospacedFonts, true);
+            // The dialog filled its family list when it was made: setting a font makes it list
+            // again, under the option (a fixed-pitch font, as the list now holds only those).
+            dlg.setCurrentFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        }
         if (dlg.exec() != QDialog::Accepted) return std::nullopt;
         const QFont f = dlg.selectedFont();
         return FontChoice{f.family(), f.pointSizeF(), f.bold(), f.italic(), f.strikeOut(), f.underline()};

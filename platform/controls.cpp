@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include "clock.h"
+#include "fonts.h"
 #include "forms.h"
 #include "msgbox.h"
 #include "winpath.h"
@@ -13,7 +15,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
 #include <cmath>
 
 namespace vx {
@@ -231,8 +238,7 @@ void Control::setVisible(bool on) {
 }
 
 void Control::setFont(const QString& family, double points, bool bold, bool italic, bool underline, bool strike) {
-    QFont f(family);
-    f.setPointSizeF(points);
+    QFont f = WindowsFont(family, points);
     f.setBold(bold);
     f.setItalic(italic);
     f.setUnderline(underline);
@@ -240,12 +246,54 @@ void Control::setFont(const QString& family, double points, bool bold, bool ital
     if (w_->font() != f) w_->setFont(f);
 }
 
+namespace {
+
+// The text role drawn on a background role.
+QPalette::ColorRole TextRoleOn(QPalette::ColorRole back) {
+    switch (back) {
+    case QPalette::Base:
+        return QPalette::Text;
+    case QPalette::Button:
+        return QPalette::ButtonText;
+    default:
+        return QPalette::WindowText;
+    }
+}
+
+// Greyed text of a disabled control, readable on silver and yellow.
+const QColor kDisabledText(112, 112, 112);
+
+void SetTextColor(QPalette& p, QPalette::ColorRole back, const QColor& c) {
+    const QPalette::ColorRole text = TextRoleOn(back);
+    p.setColor(QPalette::Active, text, c);
+    p.setColor(QPalette::Inactive, text, c);
+    p.setColor(QPalette::Disabled, text, kDisabledText);
+    if (back == QPalette::Base) {
+        // The hint text of an empty box, too.
+        p.setColor(QPalette::Active, QPalette::PlaceholderText, kDisabledText);
+        p.setColor(QPalette::Inactive, QPalette::PlaceholderText, kDisabledText);
+    }
+}
+
+} // namespace
+
 void Control::applyBackColor(QPalette::ColorRole role, std::int32_t rgb) {
     if (back_ && *back_ == rgb) return;
+    const bool first = !back_;
     back_ = rgb;
+    backRole_ = role;
     QPalette p = w_->palette();
     p.setColor(role, VbColor(rgb));
+    if (first) SetTextColor(p, role, VbColor(fore_.value_or(0)));
     if (role == QPalette::Window) w_->setAutoFillBackground(true);
+    w_->setPalette(p);
+}
+
+void Control::applyForeColor(std::int32_t rgb) {
+    if (fore_ && *fore_ == rgb) return;
+    fore_ = rgb;
+    QPalette p = w_->palette();
+    SetTextColor(p, backRole_, VbColor(rgb));
     w_->setPalette(p);
 }
 
@@ -254,9 +302,17 @@ void Control::applyBackColor(QPalette::ColorRole role, std::int32_t rgb) {
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent), Control(this) {
     setMouseTracking(true);
     setFrame(true);
+    // The Windows platform's box keeps one pixel between its border and its text; Qt's keeps
+    // two. The time boxes are laid out for the narrower margin.
+    setTextMargins(-1, 0, -1, 0);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (Change) Change();
     });
+}
+
+void TextBox::setText(const QString& t) {
+    QLineEdit::setText(t);
+    setCursorPosition(0);
 }
 
 void TextBox::setMaxLength(int n) { maxLen_ = std::max(0, n); }
@@ -314,8 +370,46 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
 
 // ---- ComboBox --------------------------------------------------------------------------------
 
+namespace {
+
+// The drop-down button of the Windows platform's combo box is as wide as a scroll bar (16
+// pixels) inside a 2-pixel border; Qt's own styles take a few pixels more. The windows lay their
+// combo boxes out for the Windows text field, so the box takes its sizes from that.
+class WindowsComboStyle : public QProxyStyle {
+public:
+    WindowsComboStyle() : QProxyStyle() {} // over the application's style, whatever it becomes
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                         const QWidget* w) const override {
+        if (cc == CC_ComboBox && (sc == SC_ComboBoxArrow || sc == SC_ComboBoxEditField)) {
+            constexpr int border = 2, button = 16;
+            const QRect r = opt->rect;
+            if (r.width() > 2 * (border + button)) {
+                if (sc == SC_ComboBoxArrow)
+                    return QRect(r.right() - border - button + 1, r.top(), button + border, r.height());
+                return QRect(r.left() + border, r.top() + border, r.width() - 2 * border - button,
+                             r.height() - 2 * border);
+            }
+        }
+        return QProxyStyle::subControlRect(cc, opt, sc, w);
+    }
+};
+
+QStyle* ComboStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new WindowsComboStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), Control(this) {
+    setStyle(ComboStyle());
     setEditable(true);
+    // One pixel between the field's border and its text, as in the text box.
+    if (lineEdit()) lineEdit()->setTextMargins(-1, 0, -1, 0);
     setInsertPolicy(QComboBox::NoInsert);
     setMouseTracking(true);
     connect(this, &QComboBox::editTextChanged, this, [this] {
@@ -371,13 +465,6 @@ void Label::setCaption(const QString& c) {
         const QSize s = sizeHint();
         Move(Left(), Top(), PixelsToTwipsX(s.width()), PixelsToTwipsY(s.height()));
     }
-}
-
-void Label::setForeColor(std::int32_t rgb) {
-    QPalette p = palette();
-    if (p.color(QPalette::WindowText) == VbColor(rgb)) return;
-    p.setColor(QPalette::WindowText, VbColor(rgb));
-    setPalette(p);
 }
 
 void Label::setAutoSize(bool on) {
@@ -620,30 +707,50 @@ void Timer::setEnabled(bool on) {
         stop();
 }
 
+// The panels have fixed sizes: a new text then repaints its own panel and asks nothing of the
+// bar's or the window's layout, which would otherwise be worked out again on every tick. A panel
+// grows when a text no longer fits and is sized again when the bar's font changes; the last
+// panel takes the rest of the bar's width.
 StatusBar::StatusBar(QWidget* parent, int panels) : QStatusBar(parent), Control(this) {
     setSizeGripEnabled(true);
     for (int i = 0; i < panels; ++i) {
         auto* l = new QLabel(this);
         l->setTextFormat(Qt::PlainText);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        l->setMinimumWidth(40);
         addWidget(l, i == panels - 1 ? 1 : 0);
         panels_.push_back(l);
+        fitPanel(l, true);
     }
+}
+
+void StatusBar::fitPanel(QLabel* l, bool shrink) {
+    const QFontMetrics fm(l->font());
+    const QMargins m = l->contentsMargins();
+    // Room for the label's own indent (half an "x" beside a frame) on both sides.
+    const int chrome = m.left() + m.right() + 2 * l->margin() + fm.horizontalAdvance(QLatin1Char('x')) + 2;
+    const int h = fm.height() + m.top() + m.bottom() + 2 * l->margin();
+    if (l->minimumHeight() != h || l->maximumHeight() != h) l->setFixedHeight(h);
+    if (l == panels_.back()) {
+        if (l->minimumWidth() != MinPanelWidth) l->setMinimumWidth(MinPanelWidth);
+        return;
+    }
+    const int need = std::max(MinPanelWidth, fm.horizontalAdvance(l->text()) + chrome);
+    if (need > l->minimumWidth() || (shrink && need != l->minimumWidth())) l->setFixedWidth(need);
 }
 
 void StatusBar::setPanelText(int i, const QString& t) {
     QLabel* l = Panel(i);
-    if (l->text() != t) l->setText(t);
+    if (l->text() == t) return;
+    l->setText(t);
+    fitPanel(l, false);
 }
 
 void StatusBar::setAutoPanel(int i, std::function<QString()> text) {
     auto_.emplace_back(i, std::move(text));
     if (!clock_) {
         clock_ = new QTimer(this);
-        clock_->setInterval(1000);
+        clock_->setSingleShot(true);
         connect(clock_, &QTimer::timeout, this, &StatusBar::refreshAutoPanels);
-        clock_->start();
     }
     refreshAutoPanels();
 }
@@ -651,6 +758,13 @@ void StatusBar::setAutoPanel(int i, std::function<QString()> text) {
 void StatusBar::refreshAutoPanels() {
     const NoBoxScope unattended; // called from the status bar's clock
     for (const auto& [i, text] : auto_) setPanelText(i, text());
+    // The date and clock panels change with the minute: wake up just after the next full
+    // minute of the program's clock rather than every second. A clock set by hand shows at the
+    // latest a minute later.
+    if (clock_) {
+        const int intoMinute = vx::clock().now().time().msecsSinceStartOfDay() % 60000;
+        clock_->start(60000 - intoMinute + 20);
+    }
 }
 
 void StatusBar::setBarFont(double points, bool bold) {
@@ -659,14 +773,33 @@ void StatusBar::setBarFont(double points, bool bold) {
     f.setPointSizeF(points);
     f.setBold(bold);
     QStatusBar::setFont(f);
-    for (QLabel* l : panels_) l->setFont(f);
+    for (QLabel* l : panels_) {
+        l->setFont(f);
+        fitPanel(l, true);
+    }
 }
+
+namespace {
+constexpr const char* kMenuItemProperty = "vxMenuItem";
+} // namespace
 
 MenuItem::MenuItem(QAction* a, const QString& name, int index) : a_(a), name_(name), index_(index) {
     a_->setObjectName(name);
+    a_->setProperty(kMenuItemProperty, QVariant::fromValue(reinterpret_cast<quintptr>(this)));
     QObject::connect(a_, &QAction::triggered, a_, [this] {
         if (Click) Click();
     });
+}
+
+MenuItem::~MenuItem() {
+    // The action may outlive the item (the menu bar deletes it later).
+    if (a_ && MenuItem::Of(a_) == this) a_->setProperty(kMenuItemProperty, QVariant());
+}
+
+MenuItem* MenuItem::Of(const QAction* a) {
+    if (!a) return nullptr;
+    const QVariant v = a->property(kMenuItemProperty);
+    return v.isValid() ? reinterpret_cast<MenuItem*>(v.value<quintptr>()) : nullptr;
 }
 
 QString MenuItem::Caption() const { return a_->text(); }

@@ -80,9 +80,16 @@ public:
                  bool underline = false, bool strike = false);
 
 protected:
-    // Background colour through the palette, skipped when unchanged.
+    // Background colour through the palette, skipped when unchanged. The text colour is set
+    // with it (black unless a fore colour was given), so a dark desktop palette never puts its
+    // light text on the program's fixed light backgrounds.
     void applyBackColor(QPalette::ColorRole role, std::int32_t rgb);
+    // The text colour of the control's background role, in the active and inactive states; a
+    // disabled control keeps a grey that reads on the light backgrounds.
+    void applyForeColor(std::int32_t rgb);
     std::optional<std::int32_t> back_;
+    std::optional<std::int32_t> fore_;
+    QPalette::ColorRole backRole_ = QPalette::Window;
 
 private:
     QWidget* w_;
@@ -116,7 +123,9 @@ public:
     explicit TextBox(QWidget* parent);
 
     QString Text() const { return text(); }
-    void setText(const QString& t) { QLineEdit::setText(t); }
+    // Text set by code is shown from its beginning (the cursor goes to the start), as the
+    // Windows platform's text box does: a box too narrow for its text shows the start.
+    void setText(const QString& t);
     int MaxLength() const { return maxLen_; }
     // 0 means no limit.
     void setMaxLength(int n);
@@ -186,7 +195,8 @@ public:
     void setCaption(const QString& c);
     std::int32_t BackColor() const { return back_.value_or(0xC0C0C0); }
     void setBackColor(std::int32_t rgb) { applyBackColor(QPalette::Window, rgb); }
-    void setForeColor(std::int32_t rgb);
+    std::int32_t ForeColor() const { return fore_.value_or(0); }
+    void setForeColor(std::int32_t rgb) { applyForeColor(rgb); }
     // The label grows or shrinks to fit its caption.
     void setAutoSize(bool on);
 
@@ -354,12 +364,14 @@ public:
     // The font of the whole bar, every panel included.
     void setBarFont(double points, bool bold);
     // A panel that keeps itself current, as the date and clock panels do: its text is asked for
-    // once a second (and at once).
+    // just after every full minute of the program's clock (and at once).
     void setAutoPanel(int i, std::function<QString()> text);
     // Brings the self-updating panels up to date now.
     void refreshAutoPanels();
 
 private:
+    static constexpr int MinPanelWidth = 40;
+    void fitPanel(QLabel* l, bool shrink);
     std::vector<QLabel*> panels_;
     std::vector<std::pair<int, std::function<QString()>>> auto_;
     QTimer* clock_ = nullptr;
@@ -369,6 +381,11 @@ private:
 class MenuItem {
 public:
     MenuItem(QAction* a, const QString& name, int index = -1);
+    ~MenuItem();
+    MenuItem(const MenuItem&) = delete;
+    MenuItem& operator=(const MenuItem&) = delete;
+    // The item over an action, or null.
+    static MenuItem* Of(const QAction* a);
     QAction* action() const { return a_; }
     QString Name() const { return name_; }
     int Index() const { return index_; }

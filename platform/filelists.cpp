@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace vx {
@@ -140,7 +141,8 @@ void DirListBox::fill() {
         add(part, at, depth++);
     }
     setCurrentRow(static_cast<int>(entries_.size()) - 1);
-    QStringList subs = QDir(winpath::toHost(path_)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ++reads_;
+    QStringList subs = QDir(winpath::toHost(path_)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
     std::sort(subs.begin(), subs.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     for (const QString& s : subs)
@@ -159,6 +161,7 @@ bool IsWindowsFileName(const QString& name) {
 }
 
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent), Control(this) {
+    setPatternMatchers();
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!filling_ && Click) Click();
     });
@@ -178,6 +181,7 @@ void FileListBox::setPath(const QString& windowsPath) {
 void FileListBox::setPattern(const QString& pattern) {
     const bool changed = pattern != pattern_;
     pattern_ = pattern;
+    setPatternMatchers();
     fill();
     if (changed && PatternChange) PatternChange();
 }
@@ -207,21 +211,32 @@ void FileListBox::setMultiSelect(int mode) {
                                  : QAbstractItemView::SingleSelection);
 }
 
+void FileListBox::setPatternMatchers() {
+    matchers_.clear();
+    matchAll_ = false;
+    for (const QString& part : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString p = part.trimmed();
+        if (p.isEmpty()) continue;
+        // "*.*" stands for every file, names without an extension included.
+        if (p == QLatin1String("*.*") || p == QLatin1String("*")) matchAll_ = true;
+        matchers_.emplace_back(QRegularExpression::wildcardToRegularExpression(p),
+                               QRegularExpression::CaseInsensitiveOption);
+    }
+}
+
 void FileListBox::fill() {
     filling_ = true;
     clear();
     if (!path_.isEmpty()) {
-        QStringList patterns;
-        for (const QString& part : pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (!part.trimmed().isEmpty()) patterns << part.trimmed();
         const auto matches = [&](const QString& name) {
-            for (const QString& p : patterns)
-                // "*.*" stands for every file, names without an extension included.
-                if (p == QLatin1String("*.*") || p == QLatin1String("*") || winpath::matchPattern(p, name))
-                    return true;
+            if (matchAll_) return true;
+            for (const QRegularExpression& re : matchers_)
+                if (re.match(name).hasMatch()) return true;
             return false;
         };
-        QStringList names = QDir(winpath::toHost(path_)).entryList(QDir::Files);
+        // One reading of the folder, unsorted: the list sorts the names itself.
+        ++reads_;
+        QStringList names = QDir(winpath::toHost(path_)).entryList(QDir::Files, QDir::NoSort);
         names.erase(std::remove_if(names.begin(), names.end(),
                                    [&](const QString& n) { return !IsWindowsFileName(n) || !matches(n); }),
                     names.end());

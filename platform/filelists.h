@@ -10,7 +10,9 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <functional>
+#include <vector>
 
 namespace vx {
 
@@ -50,6 +52,8 @@ public:
     void Refresh();
     // The path of a list entry (the folder above, the folder itself, or a sub-folder).
     QString EntryPath(int row) const;
+    // How many times the list has read a folder.
+    int Reads() const { return reads_; }
 
     std::function<void()> Change;
 
@@ -57,6 +61,7 @@ private:
     void fill();
     QString path_;
     QStringList entries_;
+    int reads_ = 0;
 };
 
 // The file list box: the files of a folder whose names match a pattern ("Vorlix*.log", or several
@@ -76,6 +81,8 @@ public:
     void setPattern(const QString& pattern);
     // Reads the folder again; the selection is dropped.
     void Refresh();
+    // How many times the list has read a folder.
+    int Reads() const { return reads_; }
 
     int ListCount() const { return count(); }
     QString List(int i) const;
@@ -95,8 +102,13 @@ public:
 
 private:
     void fill();
+    // The pattern's parts as expressions, made once for each pattern rather than per name.
+    void setPatternMatchers();
     QString path_;
     QString pattern_ = QStringLiteral("*.*");
+    std::vector<QRegularExpression> matchers_;
+    bool matchAll_ = false;
+    int reads_ = 0;
     int multiSelect_ = 0;
     bool filling_ = false;
 };

@@ -2,31 +2,40 @@
 
 #include "atomicfile.h"
 #include "autostart.h"
+#include "journal.h"
+#include "lockfile.h"
 #include "msgbox.h"
+#include "regtext.h"
+#include "safefile.h"
 #include "winpath.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
-#include <QStringConverter>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-#include "codepage.h"
 
 namespace vx::reg {
 
 namespace {
 
+using text::Hive;
+using text::Key;
+using text::Value;
+
 constexpr long ERROR_KEY_DELETED = 1018;
+
+// No hive the program writes comes near this; a larger file is not a registry of ours.
+constexpr qint64 MaxHiveBytes = qint64(256) << 20;
 
 QString rootName(HKEY root) {
     switch (root) {
@@ -39,362 +48,261 @@ QString rootName(HKEY root) {
     }
 }
 
-// "\SOFTWARE\\Vorlix\" -> "SOFTWARE\Vorlix".
-QString normalise(const QString& path) {
-    return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts).join(QLatin1Char('\\'));
+// Boxes found while a hive was locked or half-way through a call, shown when the call is done.
+std::vector<QString> pendingBoxes;
+
+void flushBoxes() {
+    std::vector<QString> boxes;
+    boxes.swap(pendingBoxes);
+    for (const QString& b : boxes)
+        MsgBox(b, vbExclamation, AppTitle());
 }
 
-struct Value {
-    QString name;
-    std::uint32_t type = REG_SZ;
-    QByteArray data;
+// ---- the hive file and what is known of it ---------------------------------------------------
+
+// Which version of a file was read: a writer always renames a new file into place, and an
+// editor that writes in place changes the size or the times.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long mtimeNs = 0;
+    long long ctimeNs = 0;
+    bool operator==(const FileId&) const = default;
 };
 
-struct Key {
-    QString path; // full path including the root's name, as written in the file
-    std::vector<Value> values;
+FileId idOf(const struct stat& st) {
+    return FileId{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                  st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+}
 
-    Value* find(const QString& name) {
-        for (auto& v : values)
-            if (v.name.compare(name, Qt::CaseInsensitive) == 0) return &v;
-        return nullptr;
+// The parsed hive of one file, kept between calls and parsed again only when the file changed.
+// The file read is kept open (as a path descriptor): while it is, its inode number cannot go to
+// a new file, so an unchanged number really means the same file.
+struct Loaded {
+    QString file;
+    bool valid = false;   // hive, present and id describe the file as it was last seen
+    bool present = false; // the file exists
+    FileId id;
+    int pin = -1;
+    Hive hive;
+    QString unreadable;  // why the file cannot be read; it is then never written over
+    bool frozen = false; // damaged and not kept aside: never written over
+
+    void unpin() {
+        if (pin >= 0) ::close(pin);
+        pin = -1;
+    }
+    void reset(QString f) {
+        unpin();
+        *this = Loaded{};
+        file = std::move(f);
     }
 };
 
-struct ParseError {
-    int line;
-    QString reason;
+Loaded loaded[2];
+
+Loaded& slot(HKEY root, const QString& file) {
+    Loaded& l = loaded[root == HKEY_LOCAL_MACHINE ? 0 : 1];
+    if (l.file != file) l.reset(file);
+    return l;
+}
+
+// Damaged contents already reported in this run, per file, and whether the copy was kept.
+struct DamageSeen {
+    QByteArray hash;
+    bool keptAside = false;
 };
+QHash<QString, DamageSeen> damageSeen;
+// Files refused (too large, not a regular file) already reported in this run.
+QHash<QString, FileId> refusalSeen;
 
-class Hive {
-public:
-    std::vector<Key> keys;
-
-    Key* find(const QString& full) {
-        for (auto& k : keys)
-            if (k.path.compare(full, Qt::CaseInsensitive) == 0) return &k;
-        return nullptr;
+void flockRetry(int fd, int op) {
+    while (::flock(fd, op) != 0 && errno == EINTR) {
     }
-    // A key exists when it has a section, or a section lies below it (a hand-written file may
-    // leave out the parents).
-    bool exists(const QString& full) {
-        if (find(full)) return true;
-        const QString below = full + QLatin1Char('\\');
-        for (const auto& k : keys)
-            if (k.path.startsWith(below, Qt::CaseInsensitive)) return true;
+}
+
+QString lockFileOf(const QString& file) {
+    return file + QStringLiteral(".lock");
+}
+
+// Keeps the damaged file aside, unchanged, and reports it once.
+void keepDamaged(Loaded& l, const QByteArray& bytes, const text::Damage& d, mode_t mode) {
+    const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    const auto seen = damageSeen.constFind(l.file);
+    if (seen != damageSeen.constEnd() && seen->hash == hash) {
+        l.frozen = !seen->keptAside;
+        return;
+    }
+    const QString base = l.file + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = base + QStringLiteral("~%1").arg(n);
+    QString error;
+    const bool kept = WriteFileAtomically(aside, bytes, &error);
+    if (kept) {
+        ::chmod(QFile::encodeName(aside).constData(), mode & 0777);
+        KeepFolderOwner(aside);
+    }
+    damageSeen.insert(l.file, DamageSeen{hash, kept});
+    l.frozen = !kept;
+    const QString skipped = d.skippedLines == 1 ? QStringLiteral("1 line was skipped")
+                                                : QStringLiteral("%1 lines were skipped").arg(d.skippedLines);
+    QString text =
+        QStringLiteral("The registry file \"%1\" is damaged at line %2: %3. %4; every other key and "
+                       "value in it is used.")
+            .arg(l.file)
+            .arg(d.firstBadLine)
+            .arg(d.reason, skipped) +
+        vbCrLf + vbCrLf;
+    if (kept)
+        text += QStringLiteral("The file as it was is kept as \"%1\".").arg(aside);
+    else
+        text += QStringLiteral(
+            "It could not be copied aside, so Vorlix will not write to it; settings changed in "
+            "this run are not kept.");
+    Journal(
+        QStringLiteral("registry file %1 damaged at line %2 (%3), %4 skipped lines; ")
+            .arg(l.file)
+            .arg(d.firstBadLine)
+            .arg(d.reason)
+            .arg(d.skippedLines) +
+        (kept ? QStringLiteral("kept as %1").arg(aside) : QStringLiteral("not kept aside: %1").arg(error)));
+    pendingBoxes.push_back(text);
+}
+
+// Brings the hive of l up to date with its file. False when the file cannot be read (the
+// reason is in l.unreadable). A caller that holds the exclusive lock says so; any other takes
+// the shared lock, where it can be had, while it reads.
+bool load(Loaded& l, bool exclusive) {
+    const QByteArray path = QFile::encodeName(l.file);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) {
+            if (!l.valid || l.present) {
+                l.reset(l.file);
+                l.valid = true;
+            }
+            return true;
+        }
+        const QString why = QStringLiteral("%1: %2").arg(l.file, SystemErrorText(err));
+        if (l.unreadable != why) Journal(QStringLiteral("cannot read the registry file ") + why);
+        l.reset(l.file);
+        l.unreadable = why;
         return false;
     }
-    Key& create(const QString& full) {
-        const QStringList parts = full.split(QLatin1Char('\\'));
-        QString path;
-        Key* k = nullptr;
-        for (const QString& p : parts) {
-            path = path.isEmpty() ? p : path + QLatin1Char('\\') + p;
-            if (path == parts.front()) continue; // the root itself gets no section
-            k = find(path);
-            if (!k) {
-                keys.push_back(Key{path, {}});
-                k = &keys.back();
-            }
+    if (l.valid && l.present && idOf(st) == l.id) return l.unreadable.isEmpty();
+
+    int lockFd = -1;
+    if (!exclusive) {
+        lockFd = OpenLockFile(lockFileOf(l.file));
+        if (lockFd >= 0) flockRetry(lockFd, LOCK_SH);
+    }
+    const int pin = ::open(path.constData(), O_PATH | O_CLOEXEC);
+    struct stat pst {};
+    RegularFileRead r;
+    if (pin < 0 || ::fstat(pin, &pst) != 0) {
+        r.refusal = ReadRefusal::IoError;
+        r.errorNumber = errno;
+    } else {
+        // Read the very file that was pinned, not whatever the name means a moment later.
+        r = ReadRegularFile(QStringLiteral("/proc/self/fd/%1").arg(pin), MaxHiveBytes);
+        if (r.refusal == ReadRefusal::NotFound) r = ReadRegularFile(l.file, MaxHiveBytes);
+    }
+    if (lockFd >= 0) ::close(lockFd);
+
+    l.unpin();
+    l.pin = pin;
+    l.id = idOf(pst);
+    l.valid = pin >= 0;
+    l.present = true;
+    l.hive = Hive{};
+    l.frozen = false;
+    if (!r.ok()) {
+        const QString why = r.reason(l.file);
+        if (l.unreadable != why) Journal(QStringLiteral("cannot read the registry file ") + why);
+        l.unreadable = why;
+        const bool refused = r.refusal == ReadRefusal::TooLarge || r.refusal == ReadRefusal::NotRegular;
+        if (refused && refusalSeen.value(l.file) != l.id) {
+            refusalSeen.insert(l.file, l.id);
+            pendingBoxes.push_back(
+                r.refusal == ReadRefusal::TooLarge
+                    ? QStringLiteral(
+                          "The registry file \"%1\" is larger than 256 MiB, more than any registry of "
+                          "Vorlix holds, so Vorlix does not read it and will not write to it.")
+                          .arg(l.file)
+                    : QStringLiteral(
+                          "The registry file \"%1\" is not a regular file, so Vorlix does not read it "
+                          "and will not write to it.")
+                          .arg(l.file));
         }
-        return *k;
+        return false;
     }
-    void removeTree(const QString& full) {
-        const QString below = full + QLatin1Char('\\');
-        std::erase_if(keys, [&](const Key& k) {
-            return k.path.compare(full, Qt::CaseInsensitive) == 0 ||
-                   k.path.startsWith(below, Qt::CaseInsensitive);
-        });
-    }
-};
-
-// ---- REGEDIT4 text ---------------------------------------------------------------------------
-
-QString quote(const QString& s) {
-    QString out;
-    out.reserve(s.size() + 2);
-    out += QLatin1Char('"');
-    for (QChar c : s) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"')) out += QLatin1Char('\\');
-        out += c;
-    }
-    out += QLatin1Char('"');
-    return out;
+    l.unreadable.clear();
+    const text::Damage d = text::Parse(r.bytes, l.hive);
+    if (d.damaged()) keepDamaged(l, r.bytes, d, pst.st_mode);
+    return true;
 }
 
-QString hexBytes(const QByteArray& data) {
-    QStringList b;
-    for (char c : data)
-        b << QStringLiteral("%1").arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'));
-    return b.join(QLatin1Char(','));
+// The reason the last write of a hive failed.
+QString lastWriteError;
+
+long refuseWrite(const QString& why) {
+    lastWriteError = why;
+    Journal(QStringLiteral("registry not saved: ") + why);
+    return ERROR_CANTWRITE;
 }
 
-// A REG_SZ value is written as a quoted string when it reads back to the same bytes.
-std::optional<QString> plainString(const QByteArray& data) {
-    if (data.isEmpty() || data.back() != '\0') return std::nullopt;
-    const QByteArray body = data.left(data.size() - 1);
-    if (body.contains('\0')) return std::nullopt;
-    auto decoder = QStringDecoder(QStringDecoder::Utf8);
-    const QString s = decoder(body);
-    if (decoder.hasError()) return std::nullopt;
-    for (QChar c : s)
-        if (c.unicode() < 0x20) return std::nullopt;
-    return s;
+long save(Loaded& l) {
+    if (!l.unreadable.isEmpty()) return refuseWrite(l.unreadable);
+    if (l.frozen)
+        return refuseWrite(QStringLiteral("%1 is damaged and could not be copied aside").arg(l.file));
+    const bool existed = l.present;
+    QString error;
+    if (!WriteFileAtomically(l.file, text::Serialise(l.hive), &error)) return refuseWrite(error);
+    if (!existed) KeepFolderOwner(l.file);
+    // Under the exclusive lock nobody else replaces the file: the name is the file just written.
+    l.unpin();
+    l.pin = ::open(QFile::encodeName(l.file).constData(), O_PATH | O_CLOEXEC);
+    struct stat st {};
+    l.valid = l.pin >= 0 && ::fstat(l.pin, &st) == 0;
+    l.id = idOf(st);
+    l.present = true;
+    return ERROR_SUCCESS;
 }
-
-QByteArray serialise(const Hive& h) {
-    QString out = QStringLiteral("REGEDIT4\r\n");
-    for (const auto& k : h.keys) {
-        out += QStringLiteral("\r\n[") + k.path + QStringLiteral("]\r\n");
-        for (const auto& v : k.values) {
-            out += v.name.isEmpty() ? QStringLiteral("@") : quote(v.name);
-            out += QLatin1Char('=');
-            if (v.type == REG_SZ && plainString(v.data)) {
-                out += quote(*plainString(v.data));
-            } else if (v.type == REG_DWORD && v.data.size() == 4) {
-                const auto* p = reinterpret_cast<const unsigned char*>(v.data.constData());
-                const std::uint32_t n = p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
-                out += QStringLiteral("dword:%1").arg(n, 8, 16, QLatin1Char('0'));
-            } else if (v.type == REG_BINARY) {
-                out += QStringLiteral("hex:") + hexBytes(v.data);
-            } else {
-                out += QStringLiteral("hex(%1):").arg(v.type, 0, 16) + hexBytes(v.data);
-            }
-            out += QStringLiteral("\r\n");
-        }
-    }
-    return out.toUtf8();
-}
-
-// Reads a quoted string starting at s[i] == '"'; i ends after the closing quote.
-std::optional<QString> unquote(const QString& s, int& i) {
-    if (i >= s.size() || s[i] != QLatin1Char('"')) return std::nullopt;
-    QString out;
-    for (++i; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == QLatin1Char('"')) {
-            ++i;
-            return out;
-        }
-        if (c == QLatin1Char('\\') && i + 1 < s.size() &&
-            (s[i + 1] == QLatin1Char('\\') || s[i + 1] == QLatin1Char('"'))) {
-            out += s[++i];
-            continue;
-        }
-        out += c;
-    }
-    return std::nullopt;
-}
-
-std::optional<QByteArray> parseHex(const QString& s) {
-    QByteArray out;
-    for (const QString& part : s.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const uint b = part.trimmed().toUInt(&ok, 16);
-        if (!ok || b > 0xFF) return std::nullopt;
-        out.append(static_cast<char>(b));
-    }
-    return out;
-}
-
-std::optional<ParseError> parse(const QByteArray& bytes, Hive& h) {
-    QString text;
-    {
-        auto decoder = QStringDecoder(QStringDecoder::Utf8);
-        text = decoder(bytes);
-        // A hive carried over from Windows is in the ANSI code page.
-        if (decoder.hasError()) text = fromAnsi(bytes);
-    }
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    const QStringList raw = text.split(QLatin1Char('\n'));
-    bool headerSeen = false;
-    Key* current = nullptr;
-    for (int n = 0; n < raw.size(); ++n) {
-        const int lineNo = n + 1;
-        QString line = raw[n];
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        // Long hex values go on over several lines, each but the last ending in "\".
-        while (line.endsWith(QLatin1Char('\\')) && line.contains(QLatin1String("=hex")) &&
-               n + 1 < raw.size()) {
-            line.chop(1);
-            QString next = raw[++n];
-            if (next.endsWith(QLatin1Char('\r'))) next.chop(1);
-            line += next.trimmed();
-        }
-        const QString t = line.trimmed();
-        if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) continue;
-        if (!headerSeen) {
-            if (t != QLatin1String("REGEDIT4") && t != QLatin1String("Windows Registry Editor Version 5.00"))
-                return ParseError{lineNo, QStringLiteral("the file does not begin with REGEDIT4")};
-            headerSeen = true;
-            continue;
-        }
-        if (t.startsWith(QLatin1Char('['))) {
-            if (!t.endsWith(QLatin1Char(']')) || t.size() < 3)
-                return ParseError{lineNo, QStringLiteral("a key name must stand between [ and ]")};
-            QString path = t.mid(1, t.size() - 2);
-            if (path.startsWith(QLatin1Char('-'))) { // a deletion means nothing in a hive file
-                current = nullptr;
-                continue;
-            }
-            path = normalise(path);
-            if (path.isEmpty()) return ParseError{lineNo, QStringLiteral("empty key name")};
-            current = h.find(path);
-            if (!current) {
-                h.keys.push_back(Key{path, {}});
-                current = &h.keys.back();
-            }
-            continue;
-        }
-        if (!current) return ParseError{lineNo, QStringLiteral("a value stands before the first [key]")};
-        int i = 0;
-        QString name;
-        if (t.startsWith(QLatin1Char('@'))) {
-            i = 1;
-        } else {
-            const auto q = unquote(t, i);
-            if (!q) return ParseError{lineNo, QStringLiteral("a value name must be in double quotes")};
-            name = *q;
-        }
-        while (i < t.size() && t[i] == QLatin1Char(' '))
-            ++i;
-        if (i >= t.size() || t[i] != QLatin1Char('='))
-            return ParseError{lineNo, QStringLiteral("\"=\" expected after the value name")};
-        ++i;
-        while (i < t.size() && t[i] == QLatin1Char(' '))
-            ++i;
-        const QString rest = t.mid(i);
-        Value v;
-        v.name = name;
-        if (rest == QLatin1String("-")) {
-            continue;
-        } else if (rest.startsWith(QLatin1Char('"'))) {
-            int j = 0;
-            const auto s = unquote(rest, j);
-            if (!s || rest.mid(j).trimmed().size() != 0)
-                return ParseError{lineNo, QStringLiteral("the text of a value must end with a double quote")};
-            v.type = REG_SZ;
-            v.data = s->toUtf8();
-            v.data.append('\0');
-        } else if (rest.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-            bool ok = false;
-            const QString digits = rest.mid(6).trimmed();
-            const uint n32 = digits.toUInt(&ok, 16);
-            if (!ok || digits.isEmpty() || digits.size() > 8)
-                return ParseError{lineNo,
-                                  QStringLiteral("dword: must be followed by up to 8 hexadecimal digits")};
-            v.type = REG_DWORD;
-            v.data = QByteArray(4, '\0');
-            for (int b = 0; b < 4; ++b)
-                v.data[b] = static_cast<char>((n32 >> (8 * b)) & 0xFF);
-        } else if (rest.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
-            QString typed = rest.mid(3);
-            v.type = REG_BINARY;
-            if (typed.startsWith(QLatin1Char('('))) {
-                const int close = typed.indexOf(QLatin1Char(')'));
-                bool ok = false;
-                v.type = close > 1 ? typed.mid(1, close - 1).toUInt(&ok, 16) : 0;
-                if (!ok)
-                    return ParseError{lineNo, QStringLiteral("hex(type) needs a hexadecimal type number")};
-                typed = typed.mid(close + 1);
-            }
-            if (!typed.startsWith(QLatin1Char(':')))
-                return ParseError{lineNo, QStringLiteral("\":\" expected after hex")};
-            const auto data = parseHex(typed.mid(1));
-            if (!data)
-                return ParseError{
-                    lineNo,
-                    QStringLiteral("hex values are bytes of two hexadecimal digits joined by commas")};
-            v.data = *data;
-        } else {
-            return ParseError{lineNo, QStringLiteral("a value must be \"text\", dword:, hex: or hex(type):")};
-        }
-        if (Value* old = current->find(name))
-            *old = v;
-        else
-            current->values.push_back(v);
-    }
-    return std::nullopt;
-}
-
-// ---- the file under its lock ---------------------------------------------------------------
-
-// Damaged hives already reported in this run, and hives that could not be moved aside (they
-// are never written over).
-QSet<QString> reported;
-QSet<QString> frozen;
 
 // Holds the exclusive lock of one hive for as long as it lives.
 class HiveLock {
 public:
     explicit HiveLock(const QString& hiveFile) {
         QDir().mkpath(QFileInfo(hiveFile).absolutePath());
-        fd_ = ::open(QFile::encodeName(hiveFile + QStringLiteral(".lock")).constData(),
-                     O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        int err = 0;
+        fd_ = OpenLockFile(lockFileOf(hiveFile), &err);
         if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
+            flockRetry(fd_, LOCK_EX);
+        else
+            error_ = QStringLiteral("cannot lock %1: %2").arg(lockFileOf(hiveFile), SystemErrorText(err));
     }
     ~HiveLock() {
         if (fd_ >= 0) ::close(fd_); // closing drops the lock
     }
+    HiveLock(const HiveLock&) = delete;
+    HiveLock& operator=(const HiveLock&) = delete;
     bool ok() const { return fd_ >= 0; }
+    QString error() const { return error_; }
 
 private:
     int fd_ = -1;
+    QString error_;
 };
-
-struct Report {
-    QString text;
-};
-
-// Loads the hive of a root under its lock. A damaged file is moved aside and the hive starts
-// empty; the message is handed back so it is shown after the lock is released.
-long load(const QString& file, Hive& h, std::optional<Report>& report) {
-    QFile f(file);
-    if (!f.exists()) return ERROR_SUCCESS;
-    if (!f.open(QIODevice::ReadOnly)) return ERROR_ACCESS_DENIED;
-    const QByteArray bytes = f.readAll();
-    f.close();
-    const auto err = parse(bytes, h);
-    if (!err) return ERROR_SUCCESS;
-    h = Hive{};
-    const QString aside = file + QStringLiteral(".damaged-") +
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    QString where;
-    if (QFile::rename(file, aside)) {
-        where = QStringLiteral("It has been kept as \"%1\" and Vorlix goes on with an empty registry.")
-                    .arg(aside);
-    } else {
-        frozen.insert(file);
-        where = QStringLiteral("It could not be moved aside, so Vorlix will not write to it; settings "
-                               "changed in this run are not kept.");
-    }
-    if (!reported.contains(file)) {
-        reported.insert(file);
-        report = Report{QStringLiteral("The registry file \"%1\" cannot be read: line %2: %3.")
-                            .arg(file)
-                            .arg(err->line)
-                            .arg(err->reason) +
-                        vbCrLf + vbCrLf + where};
-    }
-    return ERROR_SUCCESS;
-}
-
-long save(const QString& file, const Hive& h) {
-    if (frozen.contains(file)) return ERROR_CANTWRITE;
-    return WriteFileAtomically(file, serialise(h)) ? ERROR_SUCCESS : ERROR_CANTWRITE;
-}
-
-void showReport(const std::optional<Report>& r) {
-    if (r) MsgBox(r->text, vbExclamation, AppTitle());
-}
 
 // The text values of the start-up keys, which the session's autostart follows.
-autostart::Entries startupEntries(Hive& h, HKEY root) {
+autostart::Entries startupEntries(const Hive& h, HKEY root) {
     autostart::Entries out;
     for (const QString& key : autostart::StartupKeys) {
-        Key* k = h.find(rootName(root) + QLatin1Char('\\') + autostart::StartupKeyBase + key);
+        const Key* k = h.find(rootName(root) + QLatin1Char('\\') + autostart::StartupKeyBase + key);
         if (!k) continue;
         for (const auto& v : k->values) {
             if (v.type != REG_SZ && v.type != REG_EXPAND_SZ) continue;
@@ -407,44 +315,112 @@ autostart::Entries startupEntries(Hive& h, HKEY root) {
 
 void dropValue(Hive& h, HKEY root, const autostart::Entry& e) {
     if (Key* k = h.find(rootName(root) + QLatin1Char('\\') + autostart::StartupKeyBase + e.key))
-        std::erase_if(k->values, [&](const Value& v) { return v.name == e.name; });
+        k->remove(e.name);
 }
 
-// Runs f on the loaded hive of root under its lock; when f says so, writes the hive back.
-template <typename F> long withHive(HKEY root, F&& f) {
+// A change of a hive: runs on it, sets changed when it changed it, and gives the result code.
+using Change = std::function<long(Hive&, bool&)>;
+
+// Runs change on the hive of root under its exclusive lock and writes the hive when it changed.
+// Without the lock (a read-only prefix) a change that changes nothing still succeeds.
+long withWrite(HKEY root, const Change& change) {
     const QString file = HiveFile(root);
     if (file.isEmpty()) return ERROR_INVALID_HANDLE;
-    std::optional<Report> report;
     QString autostartProblem;
     long rc;
     {
         HiveLock lock(file);
-        if (!lock.ok()) return ERROR_ACCESS_DENIED;
-        Hive h;
-        rc = load(file, h, report);
-        if (rc == ERROR_SUCCESS) {
-            // A RunOnce program the session has started loses its value, as on Windows.
-            const autostart::Entries started = autostart::Started(root, startupEntries(h, root));
-            for (const auto& e : started)
-                dropValue(h, root, e);
-            const autostart::Entries before = startupEntries(h, root);
-            bool changed = false;
-            rc = f(h, changed);
-            const bool write = rc == ERROR_SUCCESS && changed;
-            if (write || !started.empty()) {
-                const long saved = save(file, h);
-                if (write) rc = saved;
-                if (saved == ERROR_SUCCESS) {
-                    autostart::ForgetStarted(root, started);
-                    const autostart::Entries after = startupEntries(h, root);
-                    if (after != before) autostartProblem = autostart::Follow(root, before, after);
-                }
+        Loaded& l = slot(root, file);
+        if (!load(l, lock.ok())) {
+            lastWriteError = l.unreadable;
+            return ERROR_ACCESS_DENIED;
+        }
+        // A RunOnce program the session has started loses its value, as on Windows.
+        const autostart::Entries started = autostart::Started(root, startupEntries(l.hive, root));
+        for (const auto& e : started)
+            dropValue(l.hive, root, e);
+        const autostart::Entries before = startupEntries(l.hive, root);
+        bool changed = !started.empty();
+        rc = change(l.hive, changed);
+        const bool write = rc == ERROR_SUCCESS && changed;
+        if (write || !started.empty()) {
+            const long saved = lock.ok() ? save(l) : refuseWrite(lock.error());
+            if (write) rc = saved;
+            if (saved == ERROR_SUCCESS) {
+                autostart::ForgetStarted(root, started);
+                const autostart::Entries after = startupEntries(l.hive, root);
+                if (after != before) autostartProblem = autostart::Follow(root, before, after);
+            } else {
+                l.valid = false; // the hive in memory holds what the file does not
             }
+        } else if (changed) {
+            l.valid = false; // a change that failed half-way
         }
     }
-    showReport(report);
-    if (!autostartProblem.isEmpty()) MsgBox(autostartProblem, vbExclamation, AppTitle());
+    if (!autostartProblem.isEmpty()) pendingBoxes.push_back(autostartProblem);
     return rc;
+}
+
+// ---- batches ---------------------------------------------------------------------------------
+
+struct BatchRoot {
+    bool touched = false;
+    bool readable = true;
+    Hive work;                   // the hive with the batch's changes so far
+    std::vector<Change> changes; // replayed on the hive as it is when the batch is written
+};
+
+struct BatchState {
+    int depth = 0;
+    BatchRoot roots[2];
+};
+
+BatchState* batch = nullptr;
+
+BatchRoot* batchRoot(HKEY root) {
+    if (!batch) return nullptr;
+    BatchRoot& b = batch->roots[root == HKEY_LOCAL_MACHINE ? 0 : 1];
+    if (!b.touched) {
+        const QString file = HiveFile(root);
+        Loaded& l = slot(root, file);
+        b.readable = load(l, false);
+        b.work = l.hive;
+        b.touched = true;
+    }
+    return &b;
+}
+
+// A change: into the batch when one is open, else written at once.
+long change(HKEY root, const Change& c) {
+    if (HiveFile(root).isEmpty()) return ERROR_INVALID_HANDLE;
+    if (BatchRoot* b = batchRoot(root)) {
+        // Even on a hive that cannot be read the changes are gathered: the batch then fails
+        // once, when it is written, instead of once per change.
+        bool changed = false;
+        const long rc = c(b->work, changed);
+        if (rc == ERROR_SUCCESS && changed) b->changes.push_back(c);
+        return rc;
+    }
+    return withWrite(root, c);
+}
+
+// A read of the hive as it stands (or as the open batch has changed it). It needs no write
+// access: the file is read as it stands when no lock can be had, which the rename-based writer
+// keeps whole.
+template <typename F> long read(HKEY root, F&& f) {
+    const QString file = HiveFile(root);
+    if (file.isEmpty()) return ERROR_INVALID_HANDLE;
+    if (BatchRoot* b = batchRoot(root)) {
+        if (!b->readable) return ERROR_ACCESS_DENIED;
+        return f(std::as_const(b->work));
+    }
+    Loaded& l = slot(root, file);
+    if (!load(l, false)) return ERROR_ACCESS_DENIED;
+    if (!autostart::Started(root, startupEntries(l.hive, root)).empty()) {
+        withWrite(root, [](Hive&, bool&) { return ERROR_SUCCESS; });
+        if (!load(l, false)) return ERROR_ACCESS_DENIED;
+    }
+    return f(std::as_const(l.hive));
 }
 
 struct OpenKey {
@@ -463,7 +439,7 @@ std::optional<OpenKey> resolve(HKEY key) {
 }
 
 QString fullPath(const OpenKey& base, const QString& subKey) {
-    const QString rel = normalise(subKey);
+    const QString rel = text::Normalise(subKey);
     return rel.isEmpty() ? base.full : base.full + QLatin1Char('\\') + rel;
 }
 
@@ -473,7 +449,52 @@ HKEY newHandle(const OpenKey& k) {
     return h;
 }
 
+// Shows what the call found (damage, autostart problems) once it is done, and passes its result.
+long done(long rc) {
+    flushBoxes();
+    return rc;
+}
+
 } // namespace
+
+// ---- batches -----------------------------------------------------------------------------------
+
+Batch::Batch() {
+    if (!batch) batch = new BatchState;
+    ++batch->depth;
+}
+
+Batch::~Batch() {
+    Commit();
+}
+
+long Batch::Commit() {
+    if (done_) return rc_;
+    done_ = true;
+    if (--batch->depth > 0) return rc_;
+    BatchState* b = batch;
+    batch = nullptr;
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        BatchRoot& r = b->roots[root == HKEY_LOCAL_MACHINE ? 0 : 1];
+        if (r.changes.empty()) continue;
+        // All or nothing: the changes are made again on the hive as it is now, and written once.
+        lastWriteError.clear();
+        const long rc = withWrite(root, [&r](Hive& h, bool& changed) {
+            for (const Change& c : r.changes) {
+                const long one = c(h, changed);
+                if (one != ERROR_SUCCESS) return one;
+            }
+            return ERROR_SUCCESS;
+        });
+        if (rc != ERROR_SUCCESS && rc_ == ERROR_SUCCESS) {
+            rc_ = rc;
+            error_ = lastWriteError;
+        }
+    }
+    delete b;
+    flushBoxes();
+    return rc_;
+}
 
 QString HiveFile(HKEY root) {
     switch (root) {
@@ -490,34 +511,35 @@ long RegOpenKeyEx(HKEY root, const QString& subKey, std::uint32_t /*access*/, HK
     const auto base = resolve(root);
     if (!base || !result) return ERROR_INVALID_HANDLE;
     const QString full = fullPath(*base, subKey);
-    const long rc = withHive(base->root, [&](Hive& h, bool&) {
+    const long rc = read(base->root, [&](const Hive& h) {
         return full == base->full || h.exists(full) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
     if (rc == ERROR_SUCCESS) *result = newHandle(OpenKey{base->root, full});
-    return rc;
+    return done(rc);
 }
 
 long RegCreateKeyEx(HKEY root, const QString& subKey, std::uint32_t /*access*/, HKEY* result) {
     const auto base = resolve(root);
     if (!base || !result) return ERROR_INVALID_HANDLE;
     const QString full = fullPath(*base, subKey);
-    const long rc = withHive(base->root, [&](Hive& h, bool& changed) {
-        if (full != base->full && !h.find(full)) {
+    const QString rootFull = base->full;
+    const long rc = change(base->root, [full, rootFull](Hive& h, bool& changed) {
+        if (full != rootFull && !h.find(full)) {
             h.create(full);
             changed = true;
         }
         return ERROR_SUCCESS;
     });
     if (rc == ERROR_SUCCESS) *result = newHandle(OpenKey{base->root, full});
-    return rc;
+    return done(rc);
 }
 
 long RegQueryValueEx(HKEY key, const QString& valueName, std::uint32_t* type, QByteArray* data,
                      std::uint32_t* size) {
     const auto k = resolve(key);
     if (!k) return ERROR_INVALID_HANDLE;
-    return withHive(k->root, [&](Hive& h, bool&) -> long {
-        Key* found = h.find(k->full);
+    return done(read(k->root, [&](const Hive& h) -> long {
+        const Key* found = h.find(k->full);
         if (!found) return h.exists(k->full) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
         const Value* v = found->find(valueName);
         if (!v) return ERROR_FILE_NOT_FOUND;
@@ -533,14 +555,14 @@ long RegQueryValueEx(HKEY key, const QString& valueName, std::uint32_t* type, QB
         }
         if (size) *size = n;
         return ERROR_SUCCESS;
-    });
+    }));
 }
 
 long RegEnumValue(HKEY key, std::uint32_t index, QString* valueName, std::uint32_t* type, QByteArray* data) {
     const auto k = resolve(key);
     if (!k) return ERROR_INVALID_HANDLE;
-    return withHive(k->root, [&](Hive& h, bool&) -> long {
-        Key* found = h.find(k->full);
+    return done(read(k->root, [&](const Hive& h) -> long {
+        const Key* found = h.find(k->full);
         if (!found) return h.exists(k->full) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
         if (index >= found->values.size()) return ERROR_NO_MORE_ITEMS;
         const Value& v = found->values[index];
@@ -548,42 +570,35 @@ long RegEnumValue(HKEY key, std::uint32_t index, QString* valueName, std::uint32
         if (type) *type = v.type;
         if (data) *data = v.data;
         return ERROR_SUCCESS;
-    });
+    }));
 }
 
 long RegSetValueEx(HKEY key, const QString& valueName, std::uint32_t type, const QByteArray& data) {
     const auto k = resolve(key);
     if (!k) return ERROR_INVALID_HANDLE;
-    return withHive(k->root, [&](Hive& h, bool& changed) -> long {
-        if (k->full == rootName(k->root)) return ERROR_ACCESS_DENIED; // no values on a root
-        Key* found = h.find(k->full);
+    const OpenKey at = *k;
+    return done(change(at.root, [at, valueName, type, data](Hive& h, bool& changed) -> long {
+        if (at.full == rootName(at.root)) return ERROR_ACCESS_DENIED; // no values on a root
+        Key* found = h.find(at.full);
         if (!found) {
-            if (!h.exists(k->full)) return ERROR_KEY_DELETED;
-            found = &h.create(k->full);
+            if (!h.exists(at.full)) return ERROR_KEY_DELETED;
+            found = &h.create(at.full);
         }
-        if (Value* v = found->find(valueName)) {
-            if (v->type == type && v->data == data) return ERROR_SUCCESS;
-            v->type = type;
-            v->data = data;
-        } else {
-            found->values.push_back(Value{valueName, type, data});
-        }
-        changed = true;
+        if (found->set(valueName, type, data)) changed = true;
         return ERROR_SUCCESS;
-    });
+    }));
 }
 
 long RegDeleteValue(HKEY key, const QString& valueName) {
     const auto k = resolve(key);
     if (!k) return ERROR_INVALID_HANDLE;
-    return withHive(k->root, [&](Hive& h, bool& changed) -> long {
-        Key* found = h.find(k->full);
-        if (!found || !found->find(valueName)) return ERROR_FILE_NOT_FOUND;
-        std::erase_if(found->values,
-                      [&](const Value& v) { return v.name.compare(valueName, Qt::CaseInsensitive) == 0; });
+    const QString full = k->full;
+    return done(change(k->root, [full, valueName](Hive& h, bool& changed) -> long {
+        Key* found = h.find(full);
+        if (!found || !found->remove(valueName)) return ERROR_FILE_NOT_FOUND;
         changed = true;
         return ERROR_SUCCESS;
-    });
+    }));
 }
 
 long RegDeleteKey(HKEY root, const QString& subKey) {
@@ -591,12 +606,12 @@ long RegDeleteKey(HKEY root, const QString& subKey) {
     if (!base) return ERROR_INVALID_HANDLE;
     const QString full = fullPath(*base, subKey);
     if (full == base->full && !rootName(root).isEmpty()) return ERROR_ACCESS_DENIED;
-    return withHive(base->root, [&](Hive& h, bool& changed) -> long {
+    return done(change(base->root, [full](Hive& h, bool& changed) -> long {
         if (!h.exists(full)) return ERROR_FILE_NOT_FOUND;
         h.removeTree(full);
         changed = true;
         return ERROR_SUCCESS;
-    });
+    }));
 }
 
 long RegCloseKey(HKEY key) {

@@ -3,11 +3,15 @@
 // (open, create, query, set, delete value, delete key, close), so the program's registry layer
 // above reads like it does on Windows.
 //
-// Every call loads the hive, changes it and writes it back under an exclusive lock on a lock
-// file beside it, writing to a temporary file that is synced and renamed over the old one: two
-// running copies never lose each other's writes and a crash never leaves half a hive. A hive
-// that cannot be parsed is reported once, moved aside (never emptied in place) and replaced by
-// an empty one.
+// The parsed hive is kept in memory and parsed again only when its file changed. Reading needs
+// no write access: a read takes the shared lock on the lock file beside the hive where it can,
+// else it reads the file as it stands, which the writer keeps whole. A change loads, changes
+// and writes back under the exclusive lock, writing to a temporary file that is synced and
+// renamed over the old one: two running copies never lose each other's writes and a crash never
+// leaves half a hive. A hive with lines that do not parse keeps every key and value that does;
+// the file is copied aside unchanged and reported once, and the next change writes it whole.
+// A hive that cannot be read (or damaged and not copied aside) is never written over. A write
+// that fails says why on stderr.
 #pragma once
 
 #include <QByteArray>
@@ -60,5 +64,26 @@ long RegCloseKey(HKEY key);
 
 // Host path of the hive file of a root key.
 QString HiveFile(HKEY root);
+
+// Gathers the changes of the calls made while it is open into one write per hive: one lock,
+// one atomic write, all of the changes or none. Reads inside see the batch's changes. A batch
+// opened inside another joins it; the outermost one writes. The destructor commits what
+// Commit has not.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // Writes the changes; ERROR_SUCCESS, or the failure with its reason in errorString().
+    long Commit();
+    QString errorString() const { return error_; }
+
+private:
+    bool done_ = false;
+    long rc_ = ERROR_SUCCESS;
+    QString error_;
+};
 
 } // namespace vx::reg

@@ -475,4 +475,44 @@ void RichTextBox::SelPrint(QPrinter& printer) {
     part.print(&printer);
 }
 
+// ---- PlainTextBox ------------------------------------------------------------------------------
+
+PlainTextBox::PlainTextBox(QWidget* parent) : QPlainTextEdit(parent) {}
+
+int PlainTextBox::SelStart() const {
+    return textCursor().selectionStart();
+}
+
+int PlainTextBox::SelLength() const {
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void PlainTextBox::setSelStart(int start) {
+    QTextCursor c(document());
+    const int end = document()->characterCount() - 1;
+    c.setPosition(qBound(0, start, qMax(0, end)));
+    setTextCursor(c);
+}
+
+void PlainTextBox::setSelLength(int length) {
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    const int end = document()->characterCount() - 1;
+    c.setPosition(start);
+    c.setPosition(qBound(start, start + qMax(0, length), qMax(start, end)), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+void PlainTextBox::SelPrint(QPrinter& printer) {
+    const QTextCursor c = textCursor();
+    QTextDocument part;
+    part.setDefaultFont(document()->defaultFont());
+    if (c.hasSelection())
+        QTextCursor(&part).insertFragment(c.selection());
+    else
+        QTextCursor(&part).insertFragment(QTextDocumentFragment(document()));
+    part.print(&printer);
+}
+
 } // namespace vx

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPlainTextEdit>
 #include <QString>
 #include <QTextBrowser>
 
@@ -45,6 +46,22 @@ public:
 
 private:
     QString error_;
+};
+
+// A read-only text box for large plain texts (the log viewer's): it lays out only the lines on
+// screen, so a text of many megabytes shows at once. The selection and printing work as in the
+// rich-text box.
+class PlainTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit PlainTextBox(QWidget* parent = nullptr);
+
+    int SelStart() const;
+    int SelLength() const;
+    void setSelStart(int start);   // drops the selection
+    void setSelLength(int length); // from SelStart
+    // Prints the selected text when there is a selection, else the whole text.
+    void SelPrint(QPrinter& printer);
 };
 
 } // namespace vx

@@ -14,10 +14,14 @@ set(vx_platform_SOURCES
     controls.h
     filelists.cpp
     filelists.h
+    fonts.cpp
+    fonts.h
     forms.cpp
     forms.h
     journal.cpp
     journal.h
+    lockfile.cpp
+    lockfile.h
     msgbox.cpp
     msgbox.h
     previnstance.cpp
@@ -28,6 +32,8 @@ set(vx_platform_SOURCES
     privileges.h
     registry.cpp
     registry.h
+    regtext.cpp
+    regtext.h
     richtext.cpp
     richtext.h
     safefile.cpp

@@ -24,11 +24,27 @@ namespace {
 
 const QString DefaultShortDate = QStringLiteral("MM/dd/yyyy");
 
-QString ShortDatePicture() {
+QString ReadShortDatePicture() {
     const QString v = RegistryGetValue(HKEY_CURRENT_USER_ROOT, QStringLiteral("Control Panel\\International"),
                                        QStringLiteral("sShortDate"));
     if (v.isEmpty() || v == REGKEYNOTFOUND || v == VALUENAMENOTFOUND) return DefaultShortDate;
     return v;
+}
+
+// The log asks for the short date once a minute; the user's setting is read once a day (and
+// again for another prefix), so a changed setting shows from the next day on.
+const QString& ShortDatePicture() {
+    static QDate day;
+    static QString prefix;
+    static QString picture;
+    const QDate today = Today();
+    const QString here = winpath::prefixDir();
+    if (today != day || here != prefix) {
+        picture = ReadShortDatePicture();
+        day = today;
+        prefix = here;
+    }
+    return picture;
 }
 
 QString TimeText(const QTime& t) {
@@ -145,7 +161,11 @@ QString ShortDateText(const QDate& date) {
 }
 
 QString LogFileNameGet() {
-    const QString d = ShortDateText(Today()).replace(QLatin1Char('/'), QLatin1Char('_'));
+    return LogFileNameGet(Today());
+}
+
+QString LogFileNameGet(const QDate& today) {
+    const QString d = ShortDateText(today).replace(QLatin1Char('/'), QLatin1Char('_'));
     const QString name =
         QStringLiteral("Vorlix_") + d.mid(6, 4) + QLatin1Char('_') + d.mid(0, 5) + QStringLiteral(".Log");
     if (name != ConfigRecord.LogFileName) {
@@ -159,8 +179,12 @@ QString LogFileNameGet() {
 }
 
 void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts& inputs) {
+    LogWriteStateLine(d, states, inputs, LocalNow());
+}
+
+void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts& inputs, const LocalTime& at) {
     if (!ConfigRecord.LoggingOnOff) return;
-    const QTime now = TimeOfDay();
+    const QTime now = at.time();
     if (now.minute() == d.LastLoggedMinute) return;
     // Set before writing: a line that cannot be written is not tried again in this minute.
     d.LastLoggedMinute = static_cast<std::int16_t>(now.minute());
@@ -174,7 +198,7 @@ void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts&
             line += QLatin1Char('<') + inputs[static_cast<std::size_t>(b)] + QLatin1Char('>');
     line += QStringLiteral("I ");
 
-    AppendLines(LogFileNameGet(), {line});
+    AppendLines(LogFileNameGet(at.date), {line});
 }
 
 void LogWriteAction(RelayData& d, const QString& action, const QString& detail) {

@@ -2,6 +2,7 @@
 // minute, action lines for logged events, and the listing of ports H200-H3FF.
 #pragma once
 
+#include "platform/clock.h"
 #include "scheduler/statetexts.h"
 
 #include <QDate>
@@ -14,7 +15,10 @@ QString ShortDateText(const QDate& date);
 
 // Full path of today's log file, after storing a changed file name.
 QString LogFileNameGet();
+QString LogFileNameGet(const QDate& today);
 void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts& inputs);
+// The same at the clock reading of the tick that calls it.
+void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts& inputs, const LocalTime& at);
 void LogWriteAction(RelayData& d, const QString& action, const QString& detail);
 // The Tool menu's "List Addresses H200-H3FF".
 void LogListAddressesH200H3FF(RelayData& d);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/modRelayStructures.h"
+#include "scheduler/daycode.h"
 
 #include <QString>
 #include <array>
@@ -58,10 +59,53 @@ public:
     virtual void ShowNotice(Notice kind, const QString& text);
 };
 
+// One start or end text of a time pair, kept as typed, with its time of day parsed once
+// whenever the text is set, so the tick never parses a text again.
+class PairTimeText {
+public:
+    PairTimeText() = default;
+    PairTimeText(const QString& text) { *this = text; } // NOLINT: reads as the text it holds
+    PairTimeText& operator=(const QString& text);
+    PairTimeText& operator=(const char* text) { return *this = QString::fromUtf8(text); }
+
+    const QString& text() const { return text_; }
+    operator const QString&() const { return text_; } // NOLINT: the text is what callers read
+    bool isEmpty() const { return text_.isEmpty(); }
+    void clear() { *this = QString(); }
+
+    // "" or " ": the pair is unset.
+    bool blank() const { return blank_; }
+    // The time of day in whole seconds; -1 when the text is not a time (a damaged file).
+    int seconds() const { return seconds_; }
+
+    friend bool operator==(const PairTimeText& a, const PairTimeText& b) { return a.text_ == b.text_; }
+    friend bool operator!=(const PairTimeText& a, const PairTimeText& b) { return a.text_ != b.text_; }
+    friend bool operator==(const PairTimeText& a, const QString& b) { return a.text_ == b; }
+    friend bool operator==(const QString& a, const PairTimeText& b) { return a == b.text_; }
+    friend bool operator!=(const PairTimeText& a, const QString& b) { return a.text_ != b; }
+    friend bool operator!=(const QString& a, const PairTimeText& b) { return a != b.text_; }
+
+private:
+    QString text_;
+    int seconds_ = -1;
+    bool blank_ = true;
+};
+
+// The day/hour code and the days text of a relay as the tick last looked them up, so each is
+// worked out again only when its text changes.
+struct RelayTextCache {
+    QString code;
+    DayCodeInfo info;
+    bool codeValid = false;
+    QString days;
+    std::uint8_t dayMask = 0; // bit w set: weekday w (1 Sunday .. 7 Saturday) selected
+    bool daysValid = false;
+};
+
 struct RelayData {
     std::array<ScheduleRecord, RelaySlotCount> ScheduleRecords;
-    std::array<QString, TimeSlotCount> StartTime;
-    std::array<QString, TimeSlotCount> EndTime;
+    std::array<PairTimeText, TimeSlotCount> StartTime;
+    std::array<PairTimeText, TimeSlotCount> EndTime;
     std::array<bool, TimeSlotCount> PairOn{};
 
     // Emulated output registers: one per board, and one for a port that belongs to no board.
@@ -85,6 +129,7 @@ struct RelayData {
     QString BoardRangeReported;
 
     RelayView* view = &noView;
+    mutable std::array<RelayTextCache, RelaySlotCount> textCache;
     RelayView& View() const { return *view; }
 
     static inline RelayView noView;
@@ -93,8 +138,13 @@ struct RelayData {
 // A pair is filled when neither its start nor its end text is "" or " ".
 inline bool IsBlankTime(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
 inline bool PairFilled(const RelayData& d, int timeSlot) {
-    return !IsBlankTime(d.StartTime[timeSlot]) && !IsBlankTime(d.EndTime[timeSlot]);
+    return !d.StartTime[timeSlot].blank() && !d.EndTime[timeSlot].blank();
 }
+
+// The code table's entry for a relay's code, looked up again only when the code's text changed.
+const DayCodeInfo& RelayDayCode(const RelayData& d, int slot);
+// The weekdays a relay's days text selects, as bits 1 (Sunday) to 7 (Saturday).
+std::uint8_t RelayDayMask(const RelayData& d, int slot);
 
 // tmrCheckTime enabled := FlagTimerAllowed. Ends the tick and every command that stopped it.
 inline void SetTimerState(RelayData& d) { d.View().SetTimerEnabled(d.FlagTimerAllowed); }

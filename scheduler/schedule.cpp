@@ -25,17 +25,17 @@ struct PairTimes {
 // A filled pair whose start or end text does not parse (a damaged schedule file) has no time
 // span: every check treats it as never active, so such a pair can never switch a relay on.
 std::optional<PairTimes> pairTimes(const RelayData& d, int timeSlot) {
-    const auto s = ParseTimeOfDay(d.StartTime[timeSlot]);
-    const auto e = ParseTimeOfDay(d.EndTime[timeSlot]);
-    if (!s || !e) return std::nullopt;
-    return PairTimes{*s, *e};
+    const int s = d.StartTime[timeSlot].seconds();
+    const int e = d.EndTime[timeSlot].seconds();
+    if (s < 0 || e < 0) return std::nullopt;
+    return PairTimes{s, e};
 }
 
-// Even/odd codes: 'E' asks for an even field, 'O' for an odd one.
-bool parityWanted(const QString& code, const char* evenCode, const char* oddCode, int value) {
-    if (code == QLatin1String(evenCode)) return value % 2 == 0;
-    if (code == QLatin1String(oddCode)) return value % 2 != 0;
-    return false;
+// Even/odd codes: the relay's code asks for an even or an odd field; a relay whose code is not
+// an even/odd code of this kind never hits.
+bool parityWanted(const DayCodeInfo& info, PairRule rule, int value) {
+    if (info.rules[0] != rule) return false;
+    return info.wantsEven == (value % 2 == 0);
 }
 
 int weekdayOf(const QDate& date) {
@@ -76,10 +76,58 @@ void ScheduleInitRecords(RelayData& d) {
     }
 }
 
-bool ScheduleDayOfWeekOk(const RelayData& d, int slot, int weekday) {
-    const QString& days = d.ScheduleRecords[slot].DaysOfWeek;
-    if (days.contains(QString::number(weekday))) return true;
+PairTimeText& PairTimeText::operator=(const QString& text) {
+    text_ = text;
+    blank_ = IsBlankTime(text);
+    const std::optional<int> s = blank_ ? std::nullopt : ParseTimeOfDay(text);
+    seconds_ = s ? *s : -1;
+    return *this;
+}
+
+namespace {
+
+// A cached copy shares the text it was taken from until that text is set anew.
+bool SameText(const QString& cached, const QString& text) {
+    return (cached.isSharedWith(text) && cached.size() == text.size()) || cached == text;
+}
+
+bool IsAllDaysText(const QString& days) {
     return isCode(days, {"ALL Days", "All Days", "ALL", "All", " ", ""});
+}
+
+} // namespace
+
+const DayCodeInfo& RelayDayCode(const RelayData& d, int slot) {
+    RelayTextCache& e = d.textCache[static_cast<std::size_t>(slot)];
+    const QString& code = d.ScheduleRecords[static_cast<std::size_t>(slot)].DayHrEvenOdd;
+    if (!e.codeValid || !SameText(e.code, code)) {
+        e.code = code;
+        e.info = DayCodeOf(code);
+        e.codeValid = true;
+    }
+    return e.info;
+}
+
+std::uint8_t RelayDayMask(const RelayData& d, int slot) {
+    RelayTextCache& e = d.textCache[static_cast<std::size_t>(slot)];
+    const QString& days = d.ScheduleRecords[static_cast<std::size_t>(slot)].DaysOfWeek;
+    if (!e.daysValid || !SameText(e.days, days)) {
+        std::uint8_t mask = 0;
+        if (IsAllDaysText(days)) {
+            mask = 0xFE;
+        } else {
+            for (int w = 1; w <= 7; ++w)
+                if (days.contains(QChar(u'0' + w))) mask |= std::uint8_t(1u << w);
+        }
+        e.days = days;
+        e.dayMask = mask;
+        e.daysValid = true;
+    }
+    return e.dayMask;
+}
+
+bool ScheduleDayOfWeekOk(const RelayData& d, int slot, int weekday) {
+    return weekday >= 1 && weekday <= 7 && (RelayDayMask(d, slot) & (1u << weekday)) != 0;
 }
 
 bool ScheduleTimeInPair(const RelayData& d, int /*slot*/, int timeSlot, int t) {
@@ -93,7 +141,7 @@ void ScheduleCheckPair(RelayData& d, int slot, int timeSlot, int t) {
 
 void ScheduleCheckEvenOddDay(RelayData& d, int slot, int timeSlot, int t, int dayOfMonth) {
     if (ScheduleTimeInPair(d, slot, timeSlot, t) &&
-        parityWanted(d.ScheduleRecords[slot].DayHrEvenOdd, "ED", "OD", dayOfMonth))
+        parityWanted(RelayDayCode(d, slot), PairRule::EvenOddDay, dayOfMonth))
         hit(d, slot, timeSlot);
 }
 
@@ -103,19 +151,19 @@ void ScheduleCheckEvenOddDay(RelayData& d, int slot, int timeSlot, int t) {
 
 void ScheduleCheckEvenOddHour(RelayData& d, int slot, int timeSlot, int t) {
     if (ScheduleTimeInPair(d, slot, timeSlot, t) &&
-        parityWanted(d.ScheduleRecords[slot].DayHrEvenOdd, "EH", "OH", t / HourSeconds))
+        parityWanted(RelayDayCode(d, slot), PairRule::EvenOddHour, t / HourSeconds))
         hit(d, slot, timeSlot);
 }
 
 void ScheduleCheckEvenOddMinute(RelayData& d, int slot, int timeSlot, int t) {
     if (ScheduleTimeInPair(d, slot, timeSlot, t) &&
-        parityWanted(d.ScheduleRecords[slot].DayHrEvenOdd, "EM", "OM", t / 60 % 60))
+        parityWanted(RelayDayCode(d, slot), PairRule::EvenOddMinute, t / 60 % 60))
         hit(d, slot, timeSlot);
 }
 
 void ScheduleCheckEvenOddSecond(RelayData& d, int slot, int timeSlot, int t) {
     if (ScheduleTimeInPair(d, slot, timeSlot, t) &&
-        parityWanted(d.ScheduleRecords[slot].DayHrEvenOdd, "ES", "OS", t % 60))
+        parityWanted(RelayDayCode(d, slot), PairRule::EvenOddSecond, t % 60))
         hit(d, slot, timeSlot);
 }
 
@@ -159,11 +207,11 @@ void ScheduleCheckBottomOfHour(RelayData& d, int slot, int timeSlot, int t) {
 void ScheduleCheckWeekendSkip(RelayData& d, int slot, int timeSlot, int pair1Slot, int t, int weekday) {
     if (!ScheduleTimeInPair(d, slot, timeSlot, t)) return;
     if (timeSlot == pair1Slot) {
-        const QString& code = d.ScheduleRecords[slot].DayHrEvenOdd;
+        const DayCode code = RelayDayCode(d, slot).code;
         const bool saturday = weekday == 7, sunday = weekday == 1;
-        if (code == QLatin1String("SS") && (saturday || sunday)) return;
-        if (code == QLatin1String("SX") && saturday) return;
-        if (code == QLatin1String("XS") && sunday) return;
+        if (code == DayCode::SkipWeekend && (saturday || sunday)) return;
+        if (code == DayCode::SkipSaturday && saturday) return;
+        if (code == DayCode::SkipSunday && sunday) return;
     }
     hit(d, slot, timeSlot);
 }
@@ -178,7 +226,8 @@ void ScheduleCheckCyclicMinutes(RelayData& d, int slot, int timeSlot, int t, std
     ScheduleRecord& rec = d.ScheduleRecords[slot];
     // A period that does not fit 16 bits (a damaged schedule file) cannot be timed: keep the
     // relay off rather than guess at one.
-    const auto n = ToInt16(rec.DayHrEvenOdd);
+    const auto n = RelayDayCode(d, slot).code == DayCode::Cyclic ? RelayDayCode(d, slot).period
+                                                                  : ToInt16(rec.DayHrEvenOdd);
     if (!n) return;
     const std::int64_t periodMs = std::int64_t(*n) * 60000;
 
@@ -204,11 +253,13 @@ void ScheduleCheckCyclicMinutes(RelayData& d, int slot, int timeSlot, int t, std
 }
 
 void ScheduleCheckTimeAll(RelayData& d) {
-    const QDateTime now = Now();
-    const std::uint32_t tick = GetTickCount();
-    const int weekday = weekdayOf(now.date());
-    const int dayOfMonth = now.date().day();
-    const int t = now.time().msecsSinceStartOfDay() / 1000;
+    ScheduleCheckTimeAll(d, LocalNow(), GetTickCount());
+}
+
+void ScheduleCheckTimeAll(RelayData& d, const LocalTime& now, std::uint32_t tick) {
+    const int weekday = weekdayOf(now.date);
+    const int dayOfMonth = now.date.day();
+    const int t = now.seconds;
 
     for (int b = 0; b <= HighestBoardIndex; ++b) {
         for (int r = 0; r <= HighestRelayIndex; ++r) {
@@ -222,38 +273,44 @@ void ScheduleCheckTimeAll(RelayData& d) {
             }
             if (!ScheduleDayOfWeekOk(d, slot, weekday)) continue;
 
-            const QString& c = rec.DayHrEvenOdd;
+            const DayCodeInfo& code = RelayDayCode(d, slot);
             const int pair1 = slot * PairsPerRelay;
             for (int k = 0; k <= HighestPairIndex; ++k) {
                 const int ts = pair1 + k;
                 d.PairOn[ts] = false;
                 if (!PairFilled(d, ts)) continue;
 
-                if (isCode(c, {"EO", "  "})) {
+                switch (code.rule(k)) {
+                case PairRule::Plain:
                     ScheduleCheckPair(d, slot, ts, t);
-                } else if (isCode(c, {"OD", "ED"})) {
+                    break;
+                case PairRule::EvenOddDay:
                     ScheduleCheckEvenOddDay(d, slot, ts, t, dayOfMonth);
-                } else if (isCode(c, {"OH", "EH"})) {
+                    break;
+                case PairRule::EvenOddHour:
                     ScheduleCheckEvenOddHour(d, slot, ts, t);
-                } else if (isCode(c, {"OM", "EM"})) {
+                    break;
+                case PairRule::EvenOddMinute:
                     ScheduleCheckEvenOddMinute(d, slot, ts, t);
-                } else if (isCode(c, {"OS", "ES"})) {
+                    break;
+                case PairRule::EvenOddSecond:
                     ScheduleCheckEvenOddSecond(d, slot, ts, t);
-                } else if (isCode(c, {"XS", "SS", "SX"})) {
-                    if (k == 0)
-                        ScheduleCheckWeekendSkip(d, slot, ts, pair1, t, weekday);
-                    else
-                        ScheduleCheckPair(d, slot, ts, t);
-                } else if (k == 0 && isCode(c, {"TH", "3H"})) {
+                    break;
+                case PairRule::WeekendSkip:
+                    ScheduleCheckWeekendSkip(d, slot, ts, pair1, t, weekday);
+                    break;
+                case PairRule::TopOfHour:
                     ScheduleCheckTopOfHour(d, slot, ts, t);
-                } else if ((k == 0 && c == QLatin1String("MH")) || (k == 1 && c == QLatin1String("3H"))) {
+                    break;
+                case PairRule::MidHour:
                     ScheduleCheckMidHour(d, slot, ts, t);
-                } else if ((k == 0 && c == QLatin1String("BH")) || (k == 2 && c == QLatin1String("3H"))) {
+                    break;
+                case PairRule::BottomOfHour:
                     ScheduleCheckBottomOfHour(d, slot, ts, t);
-                } else if (k == 0 && IsNumeric(c)) {
+                    break;
+                case PairRule::Cyclic:
                     ScheduleCheckCyclicMinutes(d, slot, ts, t, tick);
-                } else {
-                    ScheduleCheckPair(d, slot, ts, t);
+                    break;
                 }
             }
         }

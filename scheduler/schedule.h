@@ -2,6 +2,7 @@
 // relay whether it is wanted on and which of its time pairs are active now.
 #pragma once
 
+#include "platform/clock.h"
 #include "scheduler/relaydata.h"
 
 #include <cstdint>
@@ -14,6 +15,8 @@ void ScheduleInitRecords(RelayData& d);
 // The evaluation of one tick: writes WantedState, PairOn, NextToggleTick and, for cyclic
 // relays, the Invert label's caption through the view.
 void ScheduleCheckTimeAll(RelayData& d);
+// The same at a given clock reading, so that a tick reads the clock once for all its steps.
+void ScheduleCheckTimeAll(RelayData& d, const LocalTime& now, std::uint32_t tick);
 
 // The checks the evaluation dispatches to. t is the time of day in whole seconds, weekday
 // 1 (Sunday) to 7 (Saturday), tick the millisecond tick counter.

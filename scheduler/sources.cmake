@@ -2,6 +2,8 @@
 set(vx_scheduler_SOURCES
     dailylog.cpp
     dailylog.h
+    daycode.cpp
+    daycode.h
     entrychecks.cpp
     entrychecks.h
     relaydata.h

@@ -1,7 +1,6 @@
 #include "totaltime.h"
 
 #include "platform/vbconv.h"
-#include "scheduler/timeparse.h"
 
 #include <optional>
 
@@ -22,22 +21,16 @@ struct PairTimes {
 // A pair whose start or end text does not parse (only a damaged schedule file brings one in)
 // is never active in the evaluation, so it counts nothing here either.
 std::optional<PairTimes> pairTimes(const RelayData& d, int slot) {
-    const auto s = ParseTimeOfDay(d.StartTime[slot]);
-    const auto e = ParseTimeOfDay(d.EndTime[slot]);
-    if (!s || !e) return std::nullopt;
-    return PairTimes{*s, *e};
+    const int s = d.StartTime[slot].seconds();
+    const int e = d.EndTime[slot].seconds();
+    if (s < 0 || e < 0) return std::nullopt;
+    return PairTimes{s, e};
 }
 
 // At least two digits, the sign in front ("-05").
 QString twoDigits(int v) {
     const QString digits = QStringLiteral("%1").arg(v < 0 ? -v : v, 2, 10, QLatin1Char('0'));
     return v < 0 ? QLatin1Char('-') + digits : digits;
-}
-
-bool isCode(const QString& c, std::initializer_list<const char*> codes) {
-    for (const char* x : codes)
-        if (c == QLatin1String(x)) return true;
-    return false;
 }
 
 } // namespace
@@ -136,34 +129,37 @@ int TotalTimeCyclicMinutes(const RelayData& d, int n, int slot) {
 void TotalTimeShow(RelayData& d, int slot) {
     const int r = slot / PairsPerRelay;
     const int first = slot - slot % PairsPerRelay;
-    const QString& c = d.ScheduleRecords[r].DayHrEvenOdd;
+    const DayCodeInfo& code = RelayDayCode(d, r);
     int total = 0;
     for (int k = first; k <= first + HighestPairIndex; ++k) {
         if (!PairFilled(d, k)) continue;
-        if (isCode(c, {"EO", "  "})) {
-            total += TotalTimePairSeconds(d, k);
-        } else if (isCode(c, {"OH", "EH", "OM", "EM", "OS", "ES"})) {
+        switch (code.rule(k - first)) {
+        case PairRule::EvenOddHour:
+        case PairRule::EvenOddMinute:
+        case PairRule::EvenOddSecond:
+            // The relay runs in every other hour, minute or second of the pair.
             total += TotalTimeHalfPairSeconds(d, k);
-        } else if (k == first) {
-            if (isCode(c, {"TH", "3H"})) {
-                total += TotalTimeTopOfHour(d, k);
-            } else if (c == QLatin1String("MH")) {
-                total += TotalTimeMidHour(d, k);
-            } else if (c == QLatin1String("BH")) {
-                total += TotalTimeBottomOfHour(d, k);
-            } else if (IsNumeric(c)) {
-                // The same period the evaluation times; one that does not fit 16 bits never
-                // switches the relay, so it counts nothing.
-                if (const auto n = ToInt16(c)) total += TotalTimeCyclicMinutes(d, *n, k);
-            } else {
-                total += TotalTimePairSeconds(d, k);
-            }
-        } else if (k == first + 1 && c == QLatin1String("3H")) {
+            break;
+        case PairRule::TopOfHour:
+            total += TotalTimeTopOfHour(d, k);
+            break;
+        case PairRule::MidHour:
             total += TotalTimeMidHour(d, k);
-        } else if (k == first + 2 && c == QLatin1String("3H")) {
+            break;
+        case PairRule::BottomOfHour:
             total += TotalTimeBottomOfHour(d, k);
-        } else {
+            break;
+        case PairRule::Cyclic:
+            // The same period the evaluation times; one that does not fit 16 bits never
+            // switches the relay, so it counts nothing.
+            if (code.period) total += TotalTimeCyclicMinutes(d, *code.period, k);
+            break;
+        case PairRule::Plain:
+        case PairRule::EvenOddDay:
+        case PairRule::WeekendSkip:
+            // On a day the code lets the relay run, each pair runs whole.
             total += TotalTimePairSeconds(d, k);
+            break;
         }
     }
     const QString text = twoDigits(total / 3600) + QLatin1Char(':') + twoDigits(total % 3600 / 60) +

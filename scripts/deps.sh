@@ -2,7 +2,7 @@
 # Installs, from Debian's packages, whatever the build and the tests need and is not there yet.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-      libbenchmark-dev fonts-dejavu-core xauth poppler-utils
+      libbenchmark-dev fonts-dejavu-core fonts-liberation xauth poppler-utils
       desktop-file-utils appstream dex libglib2.0-bin trash-cli
       clang clang-format libclang-rt-14-dev
       xvfb openbox xdotool x11-apps imagemagick)

@@ -8,6 +8,7 @@
 #include "modShowSubForms.h"
 #include "modStartup.h"
 #include "platform/commondialog.h"
+#include "platform/fonts.h"
 #include "platform/msgbox.h"
 #include "platform/vbconv.h"
 #include "resources/icons.h"
@@ -144,12 +145,8 @@ std::int32_t& StatusColorField(int k) {
 frmConfigEditorBase::frmConfigEditorBase(const QString& name, double clientWidth, double clientHeight)
     : Form(name) {
     setWindowTitle(QStringLiteral("Configure"));
-    // The editor is laid out for an 8-point sans serif of the MS Sans Serif width.
-    QFont f = client()->font();
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                   QStringLiteral("Arial"), QStringLiteral("Nimbus Sans")});
-    f.setPointSizeF(8);
-    client()->setFont(f);
+    // The editor is laid out for MS Sans Serif 8 pt.
+    client()->setFont(WindowsFont(QStringLiteral("MS Sans Serif"), 8));
     BuildMenus();
     // The menu bar must have its height before the client size can be set below it.
     if (layout()) layout()->activate();
@@ -315,8 +312,7 @@ void frmConfigEditorBase::BuildBoardControls(double overlapTop) {
     chkWarnOverlapTime->setName(QStringLiteral("chkWarnOverlapTime"));
     // Its caption is wider than the room beside board 4: a narrow face of the same height fits.
     QFont narrow = c->font();
-    narrow.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
-                        QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")});
+    narrow.setFamily(QStringLiteral("Arial Narrow"));
     chkWarnOverlapTime->QWidget::setFont(narrow);
     const double overlapLeft = ColumnLeft(3) + kCheckWidth + 30;
     chkWarnOverlapTime->Move(overlapLeft, overlapTop, 8115 - 15 - overlapLeft, kCheckHeight);
@@ -845,7 +841,16 @@ void frmConfigEditorBase::mnuResetAll_Click() {
 
 // ---- life cycle --------------------------------------------------------------------------------
 
+bool frmConfigEditorBase::NoColorsChosen() {
+    for (int k = 0; k < 10; ++k)
+        if (StatusColorField(k) != 0) return false;
+    for (const std::int32_t c : ConfigRecord.ColorRelayGroup)
+        if (c != 0) return false;
+    return true;
+}
+
 void frmConfigEditorBase::Form_Load() {
+    bool defaultColorsShown = false;
     const QIcon icon = LoadResIcon(205);
     if (!icon.isNull()) setWindowIcon(icon);
 
@@ -861,6 +866,13 @@ void frmConfigEditorBase::Form_Load() {
             if (rest.size() >= 3 && rest[2].isDigit()) n = rest[2].digitValue();
         }
         ConfigRecordToForm();
+        if (HasColors() && NoColorsChosen()) {
+            // The board half of a first configuration was stored before any colour was chosen:
+            // the window starts from the default colours, as a first configuration does, and
+            // counts them as a change, so Save or the question on leaving stores what is shown.
+            ConfigDefaultColors();
+            defaultColorsShown = true;
+        }
         if (n < HighestBoardIndex) {
             ConfigDefaultAddresses(n + 1);
             ConfigDefaultRelayNames(n + 1);
@@ -882,6 +894,7 @@ void frmConfigEditorBase::Form_Load() {
     ConfigSetFormRole();
     ConfigDisableUnusedBoards();
     FlagConfigChanged = false;
+    if (defaultColorsShown) ConfigMarkChanged();
     FormPositionRestore(*this);
 
     for (QWidget* w : tabOrder_) {

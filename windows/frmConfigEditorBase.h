@@ -50,6 +50,9 @@ public:
     void ConfigDefaultLogFilePath();
     void ConfigDefaultWarnOverlapTime();
     void ConfigDefaultColors();
+    // True when the record's eighteen colours are all 0: a configuration stored by the board
+    // window before any colour was chosen (nobody picks black for every colour).
+    static bool NoColorsChosen();
 
     // ---- handlers that the menus share with the buttons ----
     void cmdSave_Click();

@@ -22,12 +22,8 @@ void SetIcon(Form& f, int id) {
 }
 
 std::unique_ptr<MenuItem> AddItem(QMenu* menu, const QString& name, const QString& caption) {
-    auto item = std::make_unique<MenuItem>(menu->addAction(caption), name);
-    MenuItem* raw = item.get();
-    QObject::connect(raw->action(), &QAction::triggered, raw->action(), [raw] {
-        if (raw->Click) raw->Click();
-    });
-    return item;
+    // The item runs its Click when its action is triggered; nothing else connects it.
+    return std::make_unique<MenuItem>(menu->addAction(caption), name);
 }
 
 constexpr double kButtonBand = 600; // twips below the help text for the Exit button

@@ -71,6 +71,9 @@ void frmLogFileDelete::Form_Load() {
     const QIcon icon = LoadResIcon(225);
     if (!icon.isNull()) setWindowIcon(icon);
     cmdDelete->setEnabled(false);
+    // The pattern is set before the lists move to the log folder, so that the folder is read
+    // once, for the daily logs only, rather than for every file and then again.
+    File1->setPattern(QStringLiteral("Vorlix*.log"));
     try {
         ShowFolder(ConfigRecord.LogFilePath);
     } catch (...) {
@@ -82,7 +85,6 @@ void frmLogFileDelete::Form_Load() {
             // Not even the program's drive: the lists stay where they are.
         }
     }
-    File1->setPattern(QStringLiteral("Vorlix*.log"));
     cmdDelete->setEnabled(false);
     FormPositionRestore(*this);
 }
@@ -95,11 +97,11 @@ void frmLogFileDelete::keyPressEvent(QKeyEvent* e) {
     if (!PressDefaultOrCancel(e, cmdCancel, cmdCancel)) Form::keyPressEvent(e);
 }
 
+// Setting a list's folder reads the folder: the lists are not read a second time here.
 void frmLogFileDelete::Drive1_Change() {
     try {
         Dir1->setPath(Drive1->Drive());
-        File1->setPath(Dir1->Path());
-        File1->Refresh();
+        if (File1->Path().compare(Dir1->Path(), Qt::CaseInsensitive) != 0) File1->setPath(Dir1->Path());
     } catch (...) {
         // A drive that is not ready: the lists stay where they were.
     }
@@ -107,10 +109,9 @@ void frmLogFileDelete::Drive1_Change() {
 }
 
 void frmLogFileDelete::Dir1_Change() {
-    Dir1->Refresh();
+    // Dir1 has just read its folder to raise this event.
     try {
         File1->setPath(Dir1->Path());
-        File1->Refresh();
     } catch (...) {
         // The folder went away under the list: show nothing rather than the files of the
         // folder before.

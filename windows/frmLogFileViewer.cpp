@@ -7,25 +7,32 @@
 #include "modStartup.h"
 #include "platform/commondialog.h"
 #include "platform/msgbox.h"
-#include "platform/scripting.h"
 #include "platform/system.h"
-#include "platform/vberror.h"
 #include "resources/icons.h"
 
+#include "platform/codepage.h"
+#include "platform/journal.h"
+#include "platform/winpath.h"
+
+#include <QFile>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vx {
 
 namespace {
 
 std::unique_ptr<MenuItem> Wire(QAction* action, const QString& name) {
-    auto item = std::make_unique<MenuItem>(action, name);
-    MenuItem* raw = item.get();
-    QObject::connect(raw->action(), &QAction::triggered, raw->action(), [raw] {
-        if (raw->Click) raw->Click();
-    });
-    return item;
+    // The item runs its Click when its action is triggered; nothing else connects it.
+    return std::make_unique<MenuItem>(action, name);
 }
 
 constexpr double kMargin = 150; // the text box stays this much narrower and lower than the window
@@ -61,7 +68,7 @@ frmLogFileViewer::frmLogFileViewer() : Form(QStringLiteral("frmLogFileViewer")) 
     mnuBlank2 = Wire(bar->addAction(QString()), QStringLiteral("mnuBlank2"));
     mnuEXIT = Wire(bar->addAction(QStringLiteral("&EXIT")), QStringLiteral("mnuEXIT"));
 
-    rtbViewLogs = new RichTextBox(client());
+    rtbViewLogs = new PlainTextBox(client());
     rtbViewLogs->setObjectName(QStringLiteral("rtbViewLogs"));
     rtbViewLogs->setGeometry(TwipsToPixelsX(60), TwipsToPixelsY(60), TwipsToPixelsX(11430 - kMargin),
                              TwipsToPixelsY(1950 - kMargin));
@@ -79,9 +86,106 @@ frmLogFileViewer::frmLogFileViewer() : Form(QStringLiteral("frmLogFileViewer")) 
     mnuHelpHelp->Click = [this] { mnuHelpHelp_Click(); };
     mnuHelpAbout->Click = [] { ShowFrmAbout(); };
     Timer1->Tick = [this] { Timer1_Timer(); };
+
+    // Each step of a large file runs when the event loop is idle, so the main window's tick and
+    // the user's input run between two steps.
+    loadTimer_ = new QTimer(this);
+    loadTimer_->setInterval(0);
+    connect(loadTimer_, &QTimer::timeout, this, [this] {
+        if (!LoadStep()) StopLoading();
+    });
 }
 
-frmLogFileViewer::~frmLogFileViewer() = default;
+frmLogFileViewer::~frmLogFileViewer() {
+    StopLoading();
+}
+
+bool frmLogFileViewer::StartLoading(const QString& hostPath) {
+    StopLoading();
+    // Opened without blocking, so a FIFO without a writer cannot hang the program, and taken
+    // only when it is a regular file (a device or FIFO never ends).
+    const int fd =
+        ::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno ? errno : EINVAL;
+        ::close(fd);
+        errno = err;
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    loadFd_ = fd;
+    loadPath_ = hostPath;
+    pendingCr_ = false;
+    linesInBlock_ = 0;
+    // The text is shown read-only: no undo history (it would hold a second copy of it).
+    QTextDocument* doc = rtbViewLogs->document();
+    doc->setUndoRedoEnabled(false);
+    rtbViewLogs->clear();
+    return true;
+}
+
+bool frmLogFileViewer::LoadStep() {
+    if (loadFd_ < 0) return false;
+    QByteArray bytes(kLoadStep, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < kLoadStep) {
+        const ssize_t n = ::read(loadFd_, bytes.data() + got, static_cast<size_t>(kLoadStep - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            // No box from here (a step runs from a timer): the text shows what was read.
+            Journal(QStringLiteral("log viewer: %1: %2")
+                        .arg(loadPath_, QString::fromLocal8Bit(std::strerror(errno))));
+            got = -1;
+            break;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    if (got <= 0) return false;
+    bytes.truncate(got);
+    // Line ends as the text box keeps them: CR LF and LF end a line.
+    QString text = fromAnsi(bytes);
+    bytes = QByteArray();
+    if (pendingCr_ && !text.startsWith(QLatin1Char('\n'))) text.prepend(QLatin1Char('\r'));
+    pendingCr_ = text.endsWith(QLatin1Char('\r'));
+    if (pendingCr_) text.chop(1);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (kLinesPerBlock > 1) {
+        for (QChar& c : text) {
+            if (c != QLatin1Char('\n')) continue;
+            if (++linesInBlock_ < kLinesPerBlock)
+                c = QChar::LineSeparator;
+            else
+                linesInBlock_ = 0;
+        }
+    }
+    QTextCursor end(rtbViewLogs->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+    return got == kLoadStep;
+}
+
+void frmLogFileViewer::StopLoading() {
+    if (loadTimer_) loadTimer_->stop();
+    if (loadFd_ < 0) return;
+    ::close(loadFd_);
+    loadFd_ = -1;
+    if (pendingCr_) {
+        QTextCursor end(rtbViewLogs->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("\r"));
+        pendingCr_ = false;
+    }
+}
+
+void frmLogFileViewer::FinishLoading() {
+    while (LoadStep()) {
+    }
+    StopLoading();
+}
 
 void frmLogFileViewer::Form_Load() {
     const QIcon icon = LoadResIcon(235);
@@ -109,6 +213,7 @@ void frmLogFileViewer::Form_Resize() {
 }
 
 void frmLogFileViewer::Form_Unload(bool&) {
+    StopLoading();
     Timer1->setEnabled(false);
     FormPositionSave(*this);
 }
@@ -132,20 +237,22 @@ bool frmLogFileViewer::OpenLogFile() {
     if (!chosen) return false; // cancelled: nothing to say
 
     setWindowTitle(*chosen);
-    try {
-        if (!rtbViewLogs->LoadFile(*chosen, false))
-            throw VbError(75, rtbViewLogs->errorString().isEmpty() ? QStringLiteral("Path/File access error")
-                                                                   : rtbViewLogs->errorString());
-        const QString text = scripting::OpenTextFileReadAll(*chosen);
-        rtbViewLogs->setPlainText(text);
-        return true;
-    } catch (...) {
+    if (!StartLoading(winpath::toHost(*chosen))) {
+        // Whatever the cause (missing, not a regular file, refused), the same box; the text box
+        // keeps what it showed.
         MsgBox(QStringLiteral("Sorry,") + vbCrLf +
                    QStringLiteral("    Required Microsoft Runtime is Missing") + vbCrLf +
                    QStringLiteral("     (The Scripting Runtime comes with IE4 and above)"),
                vbOKOnly, QStringLiteral("MS Scripting Runtime Not Installed"));
         return false;
     }
+    // The first step at once (a small log is then shown whole); the rest between ticks.
+    if (LoadStep())
+        loadTimer_->start();
+    else
+        StopLoading();
+    rtbViewLogs->moveCursor(QTextCursor::Start);
+    return true;
 }
 
 void frmLogFileViewer::mnuFileOpen_Click() {

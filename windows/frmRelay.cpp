@@ -1,6 +1,7 @@
 #include "frmRelay.h"
 
 #include "app/clsConfiguration.h"
+#include "app/modRegAPI.h"
 #include "app/clsExeOrIDE.h"
 #include "app/clsResizeFormCntls.h"
 #include "app/formpositions.h"
@@ -17,6 +18,7 @@
 #include "scheduler/dailylog.h"
 #include "scheduler/runfile.h"
 #include "scheduler/schedule.h"
+#include "scheduler/timeparse.h"
 #include "scheduler/totaltime.h"
 #include "windows/appversion.h"
 #include "windows/frmTime.h"
@@ -153,8 +155,8 @@ void frmRelay::BuildRelayGroups() {
         lblTotalTime[r] = label(QStringLiteral("lblTotalTime"), QString(), 6240, 30, 720, 270);
         lblCounter[r] = label(QStringLiteral("lblCounter"), QStringLiteral("Counter"), 6240, 315, 720, 270);
         // "> STOP <" and ">Invr-Man<" must fit in 720 twips.
-        lblTotalTime[r]->setFont(QStringLiteral("Arial"), 7.5);
-        lblCounter[r]->setFont(QStringLiteral("Arial"), 7.5);
+        lblTotalTime[r]->setFont(QStringLiteral("Arial"), 7);
+        lblCounter[r]->setFont(QStringLiteral("Arial"), 7);
 
         imgHardStop[r] = addControl(new Image(fra), QStringLiteral("imgHardStop"), r);
         imgHardStop[r]->Move(7020, 45, 480, 480);
@@ -592,7 +594,10 @@ void frmRelay::tmrCheckTime_Timer() {
     // From here on the tick holds the relays: whatever fails goes to the journal, no box waits
     // for a click (Force Time Check runs this too).
     const NoBoxScope unattended;
-    ScheduleCheckTimeAll(data);
+    // One clock reading for the whole tick: the evaluation, the log line and the clock panel
+    // see the same second, and the local time is worked out once.
+    const LocalTime now = LocalNow();
+    ScheduleCheckTimeAll(data, now, GetTickCount());
     RelaysApplyWantedState(data);
     const BoardBytes outputs = BoardsReadRelayStates();
     const BoardBytes inputs = BoardsReadInputStates();
@@ -601,11 +606,11 @@ void frmRelay::tmrCheckTime_Timer() {
     const StateTexts states = StatesToText(outputs);
     const StateTexts inputTexts = StatesToText(inputs);
     DisplayStatesInMenu(states, inputTexts);
-    LogWriteStateLine(data, states, inputTexts);
+    LogWriteStateLine(data, states, inputTexts, now);
     if (WindowState() != vbMinimized) {
-        const QString now = TimeOfDay().toString(QStringLiteral("HH:mm:ss"));
-        StatusBar1->setPanelText(2, now);
-        if (ConfigRecord.TimeWindowOn) frmTime::Get(this).lblTime->setCaption(QStringLiteral("Time: ") + now);
+        const QString text = FormatHMS(now.seconds);
+        StatusBar1->setPanelText(2, text);
+        if (ConfigRecord.TimeWindowOn) frmTime::Get(this).lblTime->setCaption(QStringLiteral("Time: ") + text);
     }
     SetTimerState(data);
 }
@@ -847,6 +852,8 @@ void frmRelay::Form_Unload(bool& /*cancel*/) {
     }
     RelaysAllOffOnReset(data);
     BoardsZeroOutputsOnExit(data);
+    // The positions of this window and of every window closed with it go in one write.
+    RegistryBatch positions;
     if (FlagSavePosition) FormPositionSave(*this);
     frmTime::UnloadInstance();
     // Every other window goes too, the latest first.

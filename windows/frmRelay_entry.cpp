@@ -160,7 +160,7 @@ bool IsDayHourCode(const QString& c) {
 void ValidateTimeBox(frmRelay& w, int slot, bool isStart, bool& Cancel) {
     RelayData& d = w.data;
     TextBox& box = isStart ? *w.txtStartTime[slot] : *w.txtEndTime[slot];
-    QString& own = isStart ? d.StartTime[slot] : d.EndTime[slot];
+    PairTimeText& own = isStart ? d.StartTime[slot] : d.EndTime[slot];
     const QString& partner = isStart ? d.EndTime[slot] : d.StartTime[slot];
     const std::function<void()> gotFocus = [&w, slot, isStart] {
         if (isStart)

@@ -2,6 +2,7 @@
 #include "frmRelay.h"
 
 #include "app/clsConfiguration.h"
+#include "app/modRegAPI.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
 #include "scheduler/switching.h"
@@ -64,6 +65,7 @@ int frmRelay::MsgConfirmConfigRemoval() {
 void frmRelay::mnuFileConfigurationRemove_Click() {
     tmrCheckTime->setEnabled(false);
     if (MsgConfirmConfigRemoval() == vbOK) {
+        RegistryBatch batch; // both keys go in one write
         clsConfiguration().ConfigurationDeleteFromReg();
         clsConfiguration().ConfigurationDeleteLastPos();
     }

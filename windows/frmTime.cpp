@@ -3,7 +3,6 @@
 #include "app/formpositions.h"
 #include "resources/icons.h"
 
-#include <QFontDatabase>
 #include <QPointer>
 
 namespace vx {
@@ -12,11 +11,6 @@ namespace {
 
 QPointer<frmTime> theClock;
 
-QString ClockFontFamily() {
-    const QString wanted = QStringLiteral("MS Sans Serif");
-    return QFontDatabase::hasFamily(wanted) ? wanted : QStringLiteral("DejaVu Sans");
-}
-
 } // namespace
 
 frmTime::frmTime(QWidget* owner) : Form(QStringLiteral("frmTime"), owner) {
@@ -24,7 +18,7 @@ frmTime::frmTime(QWidget* owner) : Form(QStringLiteral("frmTime"), owner) {
     setWindowTitle(QStringLiteral("Time"));
     lblTime = new Label(client(), QStringLiteral("Time"));
     lblTime->setName(QStringLiteral("lblTime"));
-    lblTime->setFont(ClockFontFamily(), 18, true);
+    lblTime->setFont(QStringLiteral("MS Sans Serif"), 18, true);
     lblTime->Move(0, 0, 0, 0);
     lblTime->setAutoSize(true);
     setClientSizeTwips(3045, 1050);

@@ -109,6 +109,7 @@ void WarnPreviousInstance() {
 void ConfigSetFirstRunFlags() {
     ConfigRecord.LoggingOnOff = true;
     ConfigRecord.RunNoBoards = true;
+    RegistryBatch batch; // both flags go in one write
     clsConfiguration cfg;
     cfg.ConfigurationFlagLoggingSave(ConfigRecord.LoggingOnOff);
     cfg.ConfigurationFlagRunNoBoardsSave(ConfigRecord.RunNoBoards);

@@ -320,5 +320,13 @@ TEST_F(ConfigurationTest, SingleValueSaversWriteAsHeldAndDeletesRemoveWholeKeys)
               QStringLiteral("REGKEYNOTFOUND"));
 }
 
+// The whole configuration goes into the hive in one write: when that cannot be made, one message
+// for the save instead of one for each of its 41 values.
+TEST_F(ConfigurationTest, SaveThatCannotBeWrittenShowsOneMessage) {
+    ASSERT_TRUE(QDir().mkpath(reg::HiveFile(HKEY_LOCAL_MACHINE_ROOT)));
+    clsConfiguration().ConfigurationSaveToReg();
+    EXPECT_EQ(boxes.prompts(), std::vector<QString>{QStringLiteral("Could not set value")});
+}
+
 } // namespace
 } // namespace vx

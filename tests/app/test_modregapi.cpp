@@ -3,7 +3,9 @@
 #include "platform/vberror.h"
 #include "tests/support/testenv.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace vx {
 namespace {
@@ -158,6 +160,31 @@ TEST_F(RegApiTest, DeletesReportWhatIsMissing) {
     EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("V")),
               QStringLiteral("REGKEYNOTFOUND"));
     EXPECT_EQ(boxes.count(), 3u);
+}
+
+TEST_F(RegApiTest, TextBeginningWithByteOrderMarkReadsBackWhole) {
+    const QString text = QStringLiteral("\uFEFFPump");
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("String"), QStringLiteral("Bom"), text);
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("String"), QStringLiteral("Other"),
+                     QStringLiteral("x"));
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("Bom")), text);
+    EXPECT_EQ(RegistryGetValueWarn(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("Bom")), text);
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+// A command that sets many values and cannot write them (here a folder stands where the hive
+// file should be) says so once, not once per value, and writes none of them.
+TEST_F(RegApiTest, ABatchThatCannotBeWrittenShowsOneMessage) {
+    ASSERT_TRUE(QDir().mkpath(reg::HiveFile(HKEY_LOCAL_MACHINE_ROOT)));
+    {
+        RegistryBatch batch;
+        for (int i = 1; i <= 41; ++i)
+            RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, kKey, QStringLiteral("String"),
+                             QStringLiteral("V%1").arg(i), QString::number(i));
+        EXPECT_EQ(boxes.count(), 0u) << "nothing is said before the batch is written";
+    }
+    EXPECT_EQ(boxes.prompts(), std::vector<QString>{QStringLiteral("Could not set value")});
+    EXPECT_TRUE(QFileInfo(reg::HiveFile(HKEY_LOCAL_MACHINE_ROOT)).isDir());
 }
 
 } // namespace

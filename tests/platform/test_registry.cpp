@@ -1,11 +1,19 @@
+#include "app/clsConfiguration.h"
+#include "app/modRegAPI.h"
+#include "app/modRelayStructures.h"
+#include "platform/previnstance.h"
 #include "platform/registry.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 
 namespace vx {
 namespace {
@@ -123,25 +131,263 @@ TEST_F(RegistryTest, CreatesMissingLevelsAndDeletesWholeTrees) {
     EXPECT_TRUE(QFile::exists(HiveFile(HKEY_CURRENT_USER)));
 }
 
-TEST_F(RegistryTest, DamagedHiveIsReportedOnceAndKeptAside) {
-    const QByteArray damaged =
-        "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\n\"LoggingOnOff\"=\"1\n";
-    writeHive(damaged);
-    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LoggingOnOff")),
+// ---- damaged hives: every key and value that parses is kept --------------------------------
+
+struct DamageCase {
+    const char* name;
+    QByteArray text;
+    int firstBadLine;
+    QString skipped;       // how the box counts the skipped lines
+    QStringList keptNames; // "key|value=text" that must still read
+    QStringList lostNames; // "key|value" that must be missing
+};
+
+QByteArray CutInLine28() {
+    QByteArray t = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n";
+    for (int n = 4; n <= 27; ++n)
+        t += "\"V" + QByteArray::number(n) + "\"=\"" + QByteArray::number(n) + "\"\r\n";
+    return t + "\"V28\"=\"cut he";
+}
+
+QStringList CutInLine28Kept() {
+    QStringList kept;
+    for (int n = 4; n <= 27; ++n)
+        kept << QStringLiteral("SOFTWARE\\Vorlix\\Config|V%1=%1").arg(n);
+    return kept;
+}
+
+const DamageCase kDamageCases[] = {
+    {"CutInTheMiddleOfLine28",
+     CutInLine28(),
+     28,
+     QStringLiteral("1 line was skipped"),
+     CutInLine28Kept(),
+     {QStringLiteral("SOFTWARE\\Vorlix\\Config|V28")}},
+    {"KeyLineWithoutClosingBracketLosesOnlyItsValues",
+     "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\n\"A\"=\"1\"\n"
+     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Broken\n\"B\"=\"2\"\n\"C\"=\"3\"\n"
+     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Startup]\n\"frmTime\"=\"1,2\"\nnot a line of a hive\n",
+     5,
+     QStringLiteral("4 lines were skipped"),
+     {QStringLiteral("SOFTWARE\\Vorlix\\Config|A=1"),
+      QStringLiteral("SOFTWARE\\Vorlix\\Startup|frmTime=1,2")},
+     {QStringLiteral("SOFTWARE\\Vorlix\\Config|B"), QStringLiteral("SOFTWARE\\Vorlix\\Config|C")}},
+    {"FirstLineIsNoHeader",
+     "garbage\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"A\"=\"1\"\r\n",
+     1,
+     QStringLiteral("1 line was skipped"),
+     {QStringLiteral("SOFTWARE\\Vorlix\\Config|A=1")},
+     {}},
+};
+
+class DamagedHiveTest : public RegistryTest, public ::testing::WithParamInterface<DamageCase> {
+protected:
+    void expectKept(const DamageCase& c) {
+        for (const QString& k : c.keptNames) {
+            const QString key = k.section(QLatin1Char('|'), 0, 0);
+            const QString name = k.section(QLatin1Char('|'), 1).section(QLatin1Char('='), 0, 0);
+            EXPECT_EQ(get(key, name), k.section(QLatin1Char('='), 1)) << k.toStdString();
+        }
+        for (const QString& k : c.lostNames)
+            EXPECT_EQ(get(k.section(QLatin1Char('|'), 0, 0), k.section(QLatin1Char('|'), 1)),
+                      QStringLiteral("<missing>"));
+    }
+};
+
+TEST_P(DamagedHiveTest, KeepsWhatParsesAndCopiesTheFileAsideOnce) {
+    const DamageCase& c = GetParam();
+    writeHive(c.text);
+    expectKept(c);
+    ASSERT_EQ(boxes.count(), 1u);
+    const QString box = boxes.last().prompt;
+    EXPECT_TRUE(box.contains(QLatin1Char('"') + hive() + QLatin1Char('"'))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("line %1:").arg(c.firstBadLine))) << box.toStdString();
+    EXPECT_TRUE(box.contains(c.skipped)) << box.toStdString();
+    const QStringList copies = damagedCopies();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(box.contains(copies.front())) << box.toStdString();
+    EXPECT_EQ(prefix.readFile(prefix.path() + QLatin1Char('/') + copies.front()).toLatin1(), c.text);
+    EXPECT_EQ(hiveText(), c.text) << "reading changes nothing in the file";
+
+    // The next change writes the hive whole again, with everything that was kept.
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Later"), QStringLiteral("x"));
+    EXPECT_TRUE(hiveText().startsWith("REGEDIT4\r\n"));
+    expectKept(c);
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Later")), QStringLiteral("x"));
+    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(damagedCopies().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hives, DamagedHiveTest, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Exported by the registry editor of the Windows platform: UTF-16LE with a byte order mark.
+class Utf16HiveTest : public RegistryTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Utf16HiveTest, IsReadAndWrittenBackAsRegedit4) {
+    const QString text =
+        QString::fromLatin1(GetParam()) +
+        QStringLiteral("\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n"
+                       "\"Brd1RNam1\"=\"Gew\u00e4chshaus \u2603\"\r\n\"Five\"=dword:00000005\r\n");
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    writeHive(bytes);
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Brd1RNam1")),
+              QStringLiteral("Gew\u00e4chshaus \u2603"));
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_TRUE(damagedCopies().isEmpty());
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Later"), QStringLiteral("x"));
+    EXPECT_TRUE(hiveText().startsWith("REGEDIT4\r\n"));
+    EXPECT_TRUE(
+        QString::fromUtf8(hiveText()).contains(QStringLiteral("\"Brd1RNam1\"=\"Gew\u00e4chshaus \u2603\"")));
+    EXPECT_TRUE(hiveText().contains("\"Five\"=dword:00000005"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Headers, Utf16HiveTest,
+                         ::testing::Values("REGEDIT4", "Windows Registry Editor Version 5.00"),
+                         [](const auto& info) { return info.index == 0 ? "Regedit4" : "Version5"; });
+
+// ---- hive files that are no hive -------------------------------------------------------------
+
+struct RefusedCase {
+    const char* name;
+    std::function<void(const QString&)> make;
+    QString box; // what the one box says
+};
+
+const RefusedCase kRefusedCases[] = {
+    {"LargerThan256MiB",
+     [](const QString& f) {
+         QFile file(f);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write("REGEDIT4\r\n");
+         ASSERT_TRUE(file.resize((qint64(256) << 20) + 1)); // sparse: costs no disk
+     },
+     QStringLiteral("is larger than 256 MiB")},
+    {"Fifo", [](const QString& f) { ASSERT_EQ(::mkfifo(QFile::encodeName(f).constData(), 0644), 0); },
+     QStringLiteral("is not a regular file")},
+};
+
+class RefusedHiveTest : public RegistryTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// Read without blocking or filling memory, reported once, and never written over.
+TEST_P(RefusedHiveTest, IsNotReadNorWrittenOver) {
+    GetParam().make(hive());
+    const QFileInfo before(hive());
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")),
+              QStringLiteral("<no key>"));
+    HKEY k = 0;
+    EXPECT_NE(
+        RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Config"), KEY_ALL_ACCESS, &k),
+        ERROR_SUCCESS);
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")),
               QStringLiteral("<no key>"));
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_TRUE(boxes.last().prompt.contains(hive())) << boxes.last().prompt.toStdString();
-    EXPECT_TRUE(boxes.last().prompt.contains(QStringLiteral("line 4"))) << boxes.last().prompt.toStdString();
-    const QStringList copies = damagedCopies();
-    ASSERT_EQ(copies.size(), 1);
-    QFile kept(prefix.path() + QLatin1Char('/') + copies.front());
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), damaged);
-    // The program goes on with an empty hive, and says so only once.
-    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LoggingOnOff"), QStringLiteral("0"));
-    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LoggingOnOff")),
-              QStringLiteral("0"));
-    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(boxes.last().prompt.contains(GetParam().box)) << boxes.last().prompt.toStdString();
+    const QFileInfo after(hive());
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.isFile(), before.isFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedHiveTest, ::testing::ValuesIn(kRefusedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- round trips -----------------------------------------------------------------------------
+
+TEST_F(RegistryTest, TextBeginningWithByteOrderMarkSurvivesTheNextSave) {
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Bom"), QStringLiteral("\uFEFFname"));
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Other"), QStringLiteral("x"));
+    HKEY k = 0;
+    ASSERT_EQ(
+        RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Config"), KEY_QUERY_VALUE, &k),
+        ERROR_SUCCESS);
+    QByteArray data;
+    std::uint32_t type = 0, size = 64;
+    ASSERT_EQ(RegQueryValueEx(k, QStringLiteral("Bom"), &type, &data, &size), ERROR_SUCCESS);
+    RegCloseKey(k);
+    EXPECT_EQ(data, QByteArray("\xEF\xBB\xBFname\0", 8));
+}
+
+TEST_F(RegistryTest, KeyWrittenBackslashDashSurvivesTheNextSave) {
+    writeHive("REGEDIT4\r\n\r\n[\\-]\r\n\"v\"=\"1\"\r\n");
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Other"), QStringLiteral("x"));
+    EXPECT_TRUE(hiveText().contains("\r\n[\\-]\r\n\"v\"=\"1\"\r\n")) << hiveText().toStdString();
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Other"), QStringLiteral("y"));
+    EXPECT_TRUE(hiveText().contains("\r\n[\\-]\r\n\"v\"=\"1\"\r\n")) << hiveText().toStdString();
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+// ---- the hive kept in memory -----------------------------------------------------------------
+
+// Another program changes the file: by a new file renamed into place (of the same size), or in
+// place. The next call reads what the file now holds.
+TEST_F(RegistryTest, ChangesOfTheFileByOthersAreSeenAtTheNextCall) {
+    const QByteArray a =
+        "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"V\"=\"aaaa\"\r\n";
+    writeHive(a);
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")), QStringLiteral("aaaa"));
+    QByteArray b = a;
+    b.replace("aaaa", "bbbb");
+    prefix.writeFile(hive() + QStringLiteral(".new"), b);
+    ASSERT_TRUE(QFile::remove(hive()));
+    ASSERT_TRUE(QFile::rename(hive() + QStringLiteral(".new"), hive()));
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")), QStringLiteral("bbbb"));
+    QFile inPlace(hive());
+    ASSERT_TRUE(inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    inPlace.write(QByteArray(a).replace("aaaa", "longer text"));
+    inPlace.close();
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")),
+              QStringLiteral("longer text"));
+    ASSERT_TRUE(QFile::remove(hive()));
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")),
+              QStringLiteral("<no key>"));
+}
+
+// ---- batches -----------------------------------------------------------------------------------
+
+TEST_F(RegistryTest, BatchWritesNothingUntilItEndsAndThenEverything) {
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("First"), QStringLiteral("0"));
+    const QByteArray before = hiveText();
+    {
+        Batch batch;
+        for (int i = 1; i <= 41; ++i)
+            set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V%1").arg(i), QString::number(i));
+        EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Config\\Missing")),
+                  ERROR_FILE_NOT_FOUND);
+        // Reads inside the batch see its changes; the file does not have them yet.
+        EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V41")),
+                  QStringLiteral("41"));
+        EXPECT_EQ(hiveText(), before);
+        EXPECT_EQ(batch.Commit(), ERROR_SUCCESS);
+    }
+    const QString text = QString::fromUtf8(hiveText());
+    for (int i = 1; i <= 41; ++i)
+        EXPECT_TRUE(text.contains(QStringLiteral("\"V%1\"=\"%1\"\r\n").arg(i))) << i;
+    EXPECT_TRUE(text.contains(QStringLiteral("\"First\"=\"0\"")));
+}
+
+// A batch whose hive cannot be written when it ends (here a folder has taken the file's place)
+// writes none of its values and says why; a hive that cannot be read is never written over.
+TEST_F(RegistryTest, BatchThatCannotBeWrittenWritesNoneOfItsValues) {
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("First"), QStringLiteral("0"));
+    const QByteArray before = hiveText();
+    const QString saved = hive() + QStringLiteral(".saved");
+    {
+        Batch batch;
+        set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V1"), QStringLiteral("1"));
+        set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V2"), QStringLiteral("2"));
+        ASSERT_TRUE(QFile::rename(hive(), saved));
+        ASSERT_TRUE(QDir().mkpath(hive()));
+        EXPECT_NE(batch.Commit(), ERROR_SUCCESS);
+        EXPECT_TRUE(batch.errorString().contains(hive())) << batch.errorString().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(hive()).isDir());
+    ASSERT_TRUE(QDir().rmdir(hive()));
+    ASSERT_TRUE(QFile::rename(saved, hive()));
+    EXPECT_EQ(hiveText(), before);
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V1")),
+              QStringLiteral("<missing>"));
 }
 
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
@@ -183,6 +429,134 @@ TEST_F(RegistryTest, ProcessKilledWhileWritingLeavesAWholeHive) {
             << n.toStdString() << " " << counter.toStdString();
     }
 }
+
+// ---- prefixes of another user, read-only prefixes, root runs -------------------------------
+
+class OtherUserTest : public RegistryTest {
+protected:
+    void SetUp() override {
+        if (!test::CanRunAsOtherUser()) GTEST_SKIP() << "starting a copy as another user needs a root runner";
+        // The other user must reach the prefix; the temporary folder is made for root only.
+        ::chmod(QFile::encodeName(prefix.path()).constData(), 0755);
+        ConfigRecord = ConfigRecordType{};
+    }
+    void TearDown() override {
+        ConfigRecord = ConfigRecordType{};
+        sys::ResetPrevInstance();
+    }
+    static test::OtherUserRun tool(const QStringList& args) {
+        return test::RunAsOtherUser(QStringLiteral(VX_REGTOOL), args);
+    }
+    QString lockFile() const { return hive() + QStringLiteral(".lock"); }
+    // A configuration stored by root, which the other user's default one differs from.
+    void storeConfiguration() {
+        ConfigRecord.LogFileName = QStringLiteral("Root.Log");
+        clsConfiguration().ConfigurationSaveToReg();
+        ASSERT_EQ(boxes.count(), 0u);
+    }
+    static QStringList boxLines(const test::OtherUserRun& r) {
+        QStringList out;
+        for (const QString& l : r.out)
+            if (l.startsWith(QStringLiteral("box: "))) out << l.mid(5);
+        return out;
+    }
+};
+
+// The prefix and its files belong to root: the other user may read but not write.
+class ReadOnlyPrefixTest : public OtherUserTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReadOnlyPrefixTest, IsReadAndASaveFailsWithOneMessage) {
+    storeConfiguration();
+    if (!GetParam()) {
+        ASSERT_TRUE(QFile::remove(lockFile()));
+    }
+    const QByteArray before = hiveText();
+
+    const auto read = tool({QStringLiteral("get"), QStringLiteral("ConfigVersion")});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    ASSERT_FALSE(read.out.isEmpty());
+    EXPECT_EQ(read.out.front(), QStringLiteral("FV.2001.05.01|.b0.r7.t5")) << read.err.toStdString();
+    EXPECT_TRUE(boxLines(read).isEmpty());
+
+    const auto save = tool({QStringLiteral("saveconfig")});
+    EXPECT_EQ(boxLines(save), QStringList{QStringLiteral("Could not set value")});
+    EXPECT_TRUE(save.err.contains(QStringLiteral("vorlix: registry not saved: "))) << save.err.toStdString();
+    EXPECT_TRUE(save.err.contains(QStringLiteral("Permission denied"))) << save.err.toStdString();
+
+    const auto one =
+        tool({QStringLiteral("put"), QStringLiteral("LogFileName"), QStringLiteral("Other.Log")});
+    EXPECT_EQ(boxLines(one), QStringList{QStringLiteral("Could not set value")});
+    EXPECT_EQ(hiveText(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(LockFile, ReadOnlyPrefixTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Present" : "Absent"; });
+
+// A lock file left by a root run of an older build, in the user's own prefix.
+TEST_F(OtherUserTest, ALockFileOfAnotherOwnerStillLocks) {
+    storeConfiguration();
+    ASSERT_TRUE(test::ChangeOwner(prefix.path(), test::OtherUid, test::OtherGid));
+    ASSERT_TRUE(test::ChangeOwner(hive(), test::OtherUid, test::OtherGid));
+    ASSERT_EQ(test::OwnerOf(lockFile()), 0);
+    const auto put =
+        tool({QStringLiteral("put"), QStringLiteral("LogFileName"), QStringLiteral("Other.Log")});
+    EXPECT_TRUE(boxLines(put).isEmpty()) << put.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LogFileName")),
+              QStringLiteral("Other.Log"));
+}
+
+// A run as root on a prefix of the user's: every file it makes there is the user's, so the
+// user's next run reads and writes as before.
+TEST_F(OtherUserTest, ARootRunLeavesTheFilesItMakesToThePrefixOwner) {
+    ASSERT_TRUE(test::ChangeOwner(prefix.path(), test::OtherUid, test::OtherGid));
+    storeConfiguration();
+    EXPECT_TRUE(sys::PrevInstance() == false);
+    for (const QString& f : {hive(), lockFile(), sys::InstanceLockFile()})
+        EXPECT_EQ(test::OwnerOf(f), long(test::OtherUid)) << f.toStdString();
+
+    const auto read = tool({QStringLiteral("get"), QStringLiteral("LogFileName")});
+    ASSERT_FALSE(read.out.isEmpty());
+    EXPECT_EQ(read.out.front(), QStringLiteral("Root.Log"));
+    const auto put =
+        tool({QStringLiteral("put"), QStringLiteral("LogFileName"), QStringLiteral("Other.Log")});
+    EXPECT_TRUE(boxLines(put).isEmpty()) << put.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("LogFileName")),
+              QStringLiteral("Other.Log"));
+}
+
+TEST_F(OtherUserTest, ARootRunHandsOverLockFilesAndDamagedCopies) {
+    ASSERT_TRUE(test::ChangeOwner(prefix.path(), test::OtherUid, test::OtherGid));
+    writeHive("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"A\"=\"1\r\n");
+    prefix.writeFile(lockFile(), QByteArray()); // left by an older build's root run
+    ASSERT_EQ(test::OwnerOf(lockFile()), 0);
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("B"), QStringLiteral("2"));
+    EXPECT_EQ(test::OwnerOf(lockFile()), long(test::OtherUid));
+    const QStringList copies = damagedCopies();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(test::OwnerOf(prefix.path() + QLatin1Char('/') + copies.front()), long(test::OtherUid));
+}
+
+// Two copies of the program in a prefix they cannot write: the second is still warned.
+class ReadOnlyInstanceTest : public OtherUserTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReadOnlyInstanceTest, ASecondCopyIsWarned) {
+    if (GetParam()) prefix.writeFile(sys::InstanceLockFile(), QByteArray()); // root's, 0644
+    QProcess first;
+    test::StartAsOtherUser(first, QStringLiteral(VX_REGTOOL), {QStringLiteral("previnstance")});
+    ASSERT_TRUE(first.waitForReadyRead(30000));
+    EXPECT_EQ(first.readLine().trimmed(), QByteArray("0"));
+    const auto second = tool({QStringLiteral("previnstance")});
+    ASSERT_FALSE(second.out.isEmpty()) << second.err.toStdString();
+    EXPECT_EQ(second.out.front(), QStringLiteral("1"));
+    first.closeWriteChannel();
+    ASSERT_TRUE(first.waitForFinished(30000));
+    const auto third = tool({QStringLiteral("previnstance")});
+    ASSERT_FALSE(third.out.isEmpty());
+    EXPECT_EQ(third.out.front(), QStringLiteral("0")) << "a copy that ended leaves no lock behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(LockFile, ReadOnlyInstanceTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "RootsLockFile" : "NoLockFile"; });
 
 } // namespace
 } // namespace vx

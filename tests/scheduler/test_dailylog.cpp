@@ -200,6 +200,24 @@ TEST_F(DailyLogTest, FirstLineAfterMidnightGoesToTheNewDaysFile) {
     EXPECT_EQ(storedLogFileName(), next);
 }
 
+// The state line of every minute does not look the short-date setting up again: a setting
+// changed during the day names the files from the next day on.
+TEST_F(DailyLogTest, ShortDateSettingIsReadOncePerDay) {
+    stateTick();
+    setShortDate(QStringLiteral("dd.MM.yyyy"));
+    clock.setTime(QTime(14, 6, 0));
+    stateTick();
+    clock.setTime(QTime(23, 59, 0));
+    stateTick();
+    EXPECT_EQ(linesOf(Today28).size(), 3);
+
+    clock.set(QDateTime(QDate(2001, 6, 29), QTime(0, 0, 1)));
+    stateTick();
+    const QString next = QStringLiteral("Vorlix_2001_29.06.Log");
+    EXPECT_EQ(linesOf(next).size(), 1);
+    EXPECT_EQ(storedLogFileName(), next);
+}
+
 // --- action lines ---------------------------------------------------------------------------
 
 TEST_F(DailyLogTest, ActionLinesStopTheTimerAndAppendInTheWindowsCodePage) {

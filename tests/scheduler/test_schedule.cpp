@@ -403,6 +403,75 @@ TEST_F(ScheduleFixture, EveryEvaluationStartsFromWantedOff) {
     EXPECT_EQ(d.ScheduleRecords[0].WantedState, 0);
 }
 
+// --- Texts changed between two evaluations -------------------------------------------------------
+
+// The evaluation keeps what it worked out from a relay's texts; every way a text can change must
+// show at the next evaluation, to the second.
+struct ChangeCase {
+    const char* name;
+    void (*change)(RelayData& d, int r);
+    const char* time;
+    int wantedAfter;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextChangeTest : public ScheduleFixture, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(TextChangeTest, NextEvaluationFollowsTheChange) {
+    constexpr int r = 4;
+    setPairs(r, {{"08:00", "09:00"}});
+    d.ScheduleRecords[r].DayHrEvenOdd = QStringLiteral("EO");
+    ASSERT_EQ(evaluateAt(Thu, GetParam().time, r), 1 - GetParam().wantedAfter) << "before the change";
+    GetParam().change(d, r);
+    EXPECT_EQ(evaluateAt(Thu, GetParam().time, r), GetParam().wantedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TextChangeTest,
+    ::testing::Values(
+        ChangeCase{"EndMovedEarlier", [](RelayData& d, int r) { d.EndTime[r * PairsPerRelay] = QStringLiteral("08:30:00"); },
+                   "08:30:00", 0},
+        ChangeCase{"EndMovedOneSecondLater",
+                   [](RelayData& d, int r) { d.EndTime[r * PairsPerRelay] = QStringLiteral("09:00:01"); }, "09:00:00",
+                   1},
+        ChangeCase{"StartCleared", [](RelayData& d, int r) { d.StartTime[r * PairsPerRelay].clear(); }, "08:30:00", 0},
+        ChangeCase{"StartSetToABlank", [](RelayData& d, int r) { d.StartTime[r * PairsPerRelay] = QStringLiteral(" "); },
+                   "08:30:00", 0},
+        ChangeCase{"StartSetToNoTime",
+                   [](RelayData& d, int r) { d.StartTime[r * PairsPerRelay] = QStringLiteral("8 o'clock"); }, "08:30:00",
+                   0},
+        ChangeCase{"SecondPairFilled",
+                   [](RelayData& d, int r) {
+                       d.StartTime[r * PairsPerRelay + 1] = QStringLiteral("10:00 am");
+                       d.EndTime[r * PairsPerRelay + 1] = QStringLiteral("11:00 am");
+                   },
+                   "10:30:00", 1},
+        ChangeCase{"CodeEditedInPlace",
+                   [](RelayData& d, int r) {
+                       QString& code = d.ScheduleRecords[r].DayHrEvenOdd;
+                       code[0] = QLatin1Char('O'); // "EO" -> "OO": any other text is plain
+                       code[1] = QLatin1Char('S'); // -> "OS": odd seconds only
+                   },
+                   "08:30:00", 0},
+        ChangeCase{"CodeSetToTopOfHour",
+                   [](RelayData& d, int r) { d.ScheduleRecords[r].DayHrEvenOdd = QStringLiteral("TH"); }, "08:30:00", 0},
+        ChangeCase{"DaysEditedInPlace", [](RelayData& d, int r) { d.ScheduleRecords[r].DaysOfWeek.replace(0, 8, QStringLiteral("1")); },
+                   "08:30:00", 0},
+        ChangeCase{"RecordsReset", [](RelayData& d, int) { ScheduleInitRecords(d); }, "08:30:00", 0},
+        ChangeCase{"WholeDataCopiedOver",
+                   [](RelayData& d, int r) {
+                       RelayData other;
+                       ScheduleInitRecords(other);
+                       other.StartTime[r * PairsPerRelay] = QStringLiteral("12:00");
+                       other.EndTime[r * PairsPerRelay] = QStringLiteral("13:00");
+                       d = other;
+                   },
+                   "08:30:00", 0}),
+    [](const ::testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.name); });
+
 // --- Cyclic codes -------------------------------------------------------------------------------
 
 class CyclicFixture : public ScheduleFixture {

@@ -1,6 +1,8 @@
 # The test files of this folder; a new file is added here.
 set(VX_TESTS_SUPPORT_SOURCES
     confighome.h
+    otheruser.cpp
+    otheruser.h
     paramnames.h
     portguard.cpp
     portguard.h

@@ -3,12 +3,29 @@
 #include "platform/system.h"
 #include "platform/winpath.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 namespace vx::test {
+
+DarkPalette::DarkPalette() : previous_(QApplication::palette()) {
+    QPalette p;
+    const QColor dark(45, 45, 48), darker(30, 30, 30), light(230, 230, 230);
+    for (auto role : {QPalette::Window, QPalette::Button, QPalette::AlternateBase})
+        p.setColor(role, dark);
+    p.setColor(QPalette::Base, darker);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+        p.setColor(role, light);
+    p.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
+    QApplication::setPalette(p);
+}
+
+DarkPalette::~DarkPalette() {
+    QApplication::setPalette(previous_);
+}
 
 ScratchPrefix::ScratchPrefix() : previous_(qgetenv("VORLIX_HOME")) {
     qputenv("VORLIX_HOME", dir_.path().toLocal8Bit());

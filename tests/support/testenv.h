@@ -3,6 +3,7 @@
 
 #include "platform/msgbox.h"
 
+#include <QPalette>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,6 +37,19 @@ public:
     ~ProgramFileAt();
     ProgramFileAt(const ProgramFileAt&) = delete;
     ProgramFileAt& operator=(const ProgramFileAt&) = delete;
+};
+
+// A dark desktop palette for the whole application for the lifetime of the object (light text
+// on dark windows, as dark themes have).
+class DarkPalette {
+public:
+    DarkPalette();
+    ~DarkPalette();
+    DarkPalette(const DarkPalette&) = delete;
+    DarkPalette& operator=(const DarkPalette&) = delete;
+
+private:
+    QPalette previous_;
 };
 
 // The usual fixture: a fresh prefix and a scripted message box host.

@@ -1,4 +1,6 @@
 // Shared main of the test programs: keeps every test away from the real home and display.
+#include "platform/fonts.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,5 +24,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     vx::test::InstallPortGuard();
+    vx::InstallFontSubstitutes(); // the fonts the program itself uses
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,17 @@
 // A second process for the registry tests.
 //   regtool set NAME COUNT        sets NAME1..NAMECOUNT under HKLM\SOFTWARE\Vorlix\Test, one call each
 //   regtool churn PAYLOAD_BYTES   rewrites Counter and a large Payload for ever (killed by the test)
+//   regtool get NAME              prints the quiet read of NAME under HKLM\SOFTWARE\Vorlix\Config
+//   regtool put NAME TEXT         writes NAME under the Config key
+//   regtool saveconfig            saves a whole (default) configuration
+//   regtool previnstance          prints 1 when another copy runs, else 0; then holds this copy's
+//                                 lock until stdin closes
+// The commands of the settings store print every message box they show, one line each, as
+// "box: <text>".
+#include "app/clsConfiguration.h"
+#include "app/modRegAPI.h"
+#include "platform/msgbox.h"
+#include "platform/previnstance.h"
 #include "platform/registry.h"
 
 #include <QByteArray>
@@ -51,6 +62,41 @@ int main(int argc, char** argv) {
             RegCloseKey(k);
         }
     }
-    std::fprintf(stderr, "usage: regtool set NAME COUNT | churn BYTES\n");
+    vx::ScriptedMsgBoxHost boxes;
+    const auto printBoxes = [&boxes] {
+        for (const QString& p : boxes.prompts())
+            std::fprintf(
+                stdout, "box: %s\n",
+                QString(p).replace(QLatin1String("\r\n"), QLatin1String(" / ")).toUtf8().constData());
+    };
+    if (argc >= 3 && QByteArray(argv[1]) == "get") {
+        const QString v = vx::RegistryGetValue(vx::HKEY_LOCAL_MACHINE_ROOT, vx::ConfigKeyRead,
+                                               QString::fromLocal8Bit(argv[2]));
+        std::fprintf(stdout, "%s\n", v.toUtf8().constData());
+        printBoxes();
+        return 0;
+    }
+    if (argc >= 4 && QByteArray(argv[1]) == "put") {
+        vx::RegistrySetValue(vx::HKEY_LOCAL_MACHINE_ROOT, vx::ConfigKeyWrite, QStringLiteral("String"),
+                             QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        printBoxes();
+        return 0;
+    }
+    if (argc >= 2 && QByteArray(argv[1]) == "saveconfig") {
+        vx::clsConfiguration().ConfigurationSaveToReg();
+        printBoxes();
+        return 0;
+    }
+    if (argc >= 2 && QByteArray(argv[1]) == "previnstance") {
+        std::fprintf(stdout, "%d\n", vx::sys::PrevInstance() ? 1 : 0);
+        std::fflush(stdout);
+        char c;
+        while (std::fread(&c, 1, 1, stdin) == 1) {
+        }
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "usage: regtool set NAME COUNT | churn BYTES | get NAME | put NAME TEXT | saveconfig | "
+                 "previnstance\n");
     return 2;
 }

@@ -2,9 +2,12 @@
 set(VX_TESTS_WINDOWS_SOURCES
     configwindowtest.cpp
     configwindowtest.h
+    everywindow.cpp
+    everywindow.h
     frmrelay_entry_fixture.h
     frmrelay_fixture.h
     test_board_h400.cpp
+    test_everywindow.cpp
     test_frmConfigHalves.cpp
     test_frmConfiguration.cpp
     test_frmrelay_controls.cpp
@@ -14,6 +17,7 @@ set(VX_TESTS_WINDOWS_SOURCES
     test_frmrelay_lifecycle.cpp
     test_frmrelay_menus.cpp
     test_frmrelay_ports.cpp
+    test_frmrelay_schedulechanges.cpp
     test_frmrelay_tick.cpp
     test_frmrelay_unattended.cpp
     test_logwindows.cpp

@@ -209,11 +209,16 @@ TEST_F(ConfigHalvesTest, ColourWindowCancelledAtOnceReloadsWithoutAQuestion) {
     EXPECT_EQ(ConfigRecord.ColorRelayGroup[0], 0x020000);
 }
 
-TEST_F(ConfigHalvesTest, FirstConfigurationColoursFollowWhatTheBoardWindowStored) {
+// A first configuration gives the colour window the default colours whether or not the board
+// window stored its half: a stored configuration without chosen colours (all 0) is not taken
+// for eighteen black colours. After a board Save the defaults count as a change, so leaving
+// asks and Yes stores the colours the user saw.
+TEST_F(ConfigHalvesTest, FirstConfigurationColoursStartFromTheDefaults) {
     for (const bool boardsSaved : {true, false}) {
         SCOPED_TRACE(boardsSaved ? "board window saved" : "board window stored nothing");
         test::ScratchPrefix fresh;
         ConfigRecord = ConfigRecordType{};
+        boxes.clear();
         ModalScript script;
         script.then(QStringLiteral("frmConfigBoards"), [&](frmConfigEditorBase& w) {
             EXPECT_TRUE(w.cmdSave->isEnabled()) << "the default check boxes enable Save";
@@ -221,17 +226,22 @@ TEST_F(ConfigHalvesTest, FirstConfigurationColoursFollowWhatTheBoardWindowStored
             click(w.cmdExit);
         });
         script.then(QStringLiteral("frmConfigColors"), [&](frmConfigEditorBase& w) {
-            EXPECT_EQ(w.cmdSetColorIndicator[0]->BackColor(), boardsSaved ? 0 : 65535);
-            EXPECT_EQ(w.cmdSetColorGroupBkgrnd[0]->BackColor(), boardsSaved ? 0 : 12648447);
-            EXPECT_FALSE(w.cmdSave->isEnabled());
+            EXPECT_EQ(w.cmdSetColorIndicator[0]->BackColor(), 65535);
+            EXPECT_EQ(w.cmdSetColorGroupBkgrnd[0]->BackColor(), 12648447);
+            EXPECT_EQ(w.cmdSave->isEnabled(), boardsSaved);
+            if (boardsSaved) boxes.answer(vbYes);
             click(w.cmdExit);
         });
         runSequence(script);
-        EXPECT_EQ(boxes.count(), 0u) << (boxes.count() ? boxes.last().prompt.toStdString() : "");
+        ASSERT_EQ(boxes.count(), boardsSaved ? 1u : 0u);
+        if (boardsSaved) {
+            EXPECT_EQ(boxes.last().prompt, QStringLiteral("Save File?"));
+        }
         EXPECT_EQ(stored(QStringLiteral("ConfigVersion")),
                   boardsSaved ? ConfigVersionText() : REGKEYNOTFOUND);
         if (boardsSaved) {
-            EXPECT_EQ(stored(QStringLiteral("ColorNameBkgrnd")), QStringLiteral("0"));
+            EXPECT_EQ(stored(QStringLiteral("ColorNameBkgrnd")), QStringLiteral("65535"));
+            EXPECT_EQ(ConfigRecord.ColorRelayGroup[0], 12648447);
         }
     }
 }

@@ -98,6 +98,33 @@ TEST_F(LifecycleTest, StoredPositionKeepsOnlyLeftAndTop) {
     EXPECT_NEAR(w->Width(), 7775, 7.5) << "the groups size the window (to the pixel)";
 }
 
+// Closing the main window stores its position and those of the windows it closes in one write
+// of the hive; when that write cannot be made (a folder stands where the hive file should be),
+// one message says so, not one per window.
+TEST_F(LifecycleTest, ClosingStoresEveryWindowsPositionInOneWrite) {
+    open();
+    ConfigRecord.TimeWindowOn = true;
+    frmTime::Get(w).Show(vbModeless, w);
+    QCoreApplication::processEvents();
+    const QString hive = reg::HiveFile(reg::HKEY_LOCAL_MACHINE);
+    QFile::remove(hive);
+    ASSERT_TRUE(QDir().mkpath(hive));
+    ASSERT_TRUE(w->Unload(vbFormCode));
+    EXPECT_EQ(boxes.prompts(), std::vector<QString>{QStringLiteral("Could not set value")});
+    ASSERT_TRUE(QDir().rmdir(hive));
+
+    // With a hive that can be written, both positions are there.
+    boxes.clear();
+    delete w.data();
+    open();
+    frmTime::Get(w).Show(vbModeless, w);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->Unload(vbFormCode));
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_NE(StoredPosition(QStringLiteral("frmRelay")), QStringLiteral("VALUENAMENOTFOUND"));
+    EXPECT_NE(StoredPosition(QStringLiteral("frmTime")), QStringLiteral("VALUENAMENOTFOUND"));
+}
+
 TEST_F(LifecycleTest, InitializeAndLoadTwiceWarnTheDeveloper) {
     open(false);
     w->Form_Initialize();

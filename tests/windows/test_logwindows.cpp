@@ -16,12 +16,19 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QListView>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QTimer>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vx;
@@ -116,6 +123,21 @@ TEST_F(LogDeleteTest, ListsOnlyTheDailyLogFilesOfTheFolderInAnyCase) {
 
     w->Dir1->setPath(QStringLiteral("c:\\Logs\\Daily"));
     EXPECT_EQ(Listed(*w), QStringList{QStringLiteral("Vorlix_2001_07_01.Log")});
+}
+
+// A folder of many logs is read once by each list, on opening and on every change of folder.
+TEST_F(LogDeleteTest, EachListReadsTheFolderOnceForEveryFolderShown) {
+    Touch(QStringLiteral("c:\\Logs\\Vorlix_2001_06_28.Log"));
+    Touch(QStringLiteral("c:\\Logs\\Daily\\Vorlix_2001_07_01.Log"));
+    frmLogFileDelete* w = Open(QStringLiteral("c:\\Logs\\"));
+    ASSERT_EQ(Listed(*w), QStringList{QStringLiteral("Vorlix_2001_06_28.Log")});
+    EXPECT_EQ(w->File1->Reads(), 1);
+    EXPECT_EQ(w->Dir1->Reads(), 1);
+
+    w->Dir1->setPath(QStringLiteral("c:\\Logs\\Daily"));
+    ASSERT_EQ(Listed(*w), QStringList{QStringLiteral("Vorlix_2001_07_01.Log")});
+    EXPECT_EQ(w->File1->Reads(), 2);
+    EXPECT_EQ(w->Dir1->Reads(), 2);
 }
 
 // Shift and Ctrl extend the selection; a click enables Delete, a change of folder disables it.
@@ -714,4 +736,101 @@ TEST_F(LogViewerTest, ReopensWhereItWasClosed) {
     Flush();
     EXPECT_EQ(left, 1500);
     EXPECT_EQ(top, 1200);
+}
+
+// A log larger than one step is shown in steps: the event loop (and so the main window's tick)
+// runs between them, and the text ends up whole, line ends mended across the steps.
+TEST_F(LogViewerTest, ALargeLogLoadsInStepsWhileTimersKeepRunning) {
+    QByteArray log;
+    const QByteArray line = "08:00:00 <1 - - - - - - ->R><I<- - - - - - - ->I \r\n";
+    while (log.size() < 3 * frmLogFileViewer::kLoadStep)
+        log += line;
+    // A line end split between two steps: CR the last byte of the first step.
+    const qint64 crAt = frmLogFileViewer::kLoadStep - 1;
+    log[crAt] = '\r';
+    log[crAt + 1] = '\n';
+    prefix.writeFile(winpath::toHost(other), log);
+
+    int ticks = 0;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start();
+    frmLogFileViewer* v = Open(other);
+    EXPECT_TRUE(v->Loading()) << "the first step shows the beginning at once";
+    const int ticksAtStart = ticks;
+    QTRY_VERIFY_WITH_TIMEOUT(!v->Loading(), 60000);
+    EXPECT_GT(ticks, ticksAtStart) << "no timer ran while the log loaded";
+    QString want = QString::fromLatin1(log);
+    want.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(v->rtbViewLogs->toPlainText(), want);
+    EXPECT_FALSE(v->rtbViewLogs->document()->isUndoRedoEnabled()) << "no second copy in an undo history";
+    EXPECT_EQ(boxes.count(), 0u);
+
+    // The scroll bar reaches the last line, and a selection over lines reads with line ends.
+    QScrollBar* bar = v->rtbViewLogs->verticalScrollBar();
+    for (int i = 0; i < 3; ++i) { // the range grows as the lines on screen are laid out
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+    }
+    const QTextCursor bottom =
+        v->rtbViewLogs->cursorForPosition(QPoint(5, v->rtbViewLogs->viewport()->height() - 5));
+    EXPECT_GE(bottom.position(), static_cast<int>(want.size()) - 2 * static_cast<int>(line.size()));
+    v->rtbViewLogs->setSelStart(0);
+    v->rtbViewLogs->setSelLength(2 * static_cast<int>(line.size()) - 2);
+    QTextDocumentFragment picked = v->rtbViewLogs->textCursor().selection();
+    EXPECT_EQ(picked.toPlainText(), want.left(2 * (line.size() - 1)));
+}
+
+// What the file dialog names may be no regular file: a FIFO without a writer (which would block
+// a plain open for ever) or a folder gets the load-failure box at once.
+TEST_F(LogViewerTest, AFifoOrAFolderIsRefusedWithoutBlocking) {
+    const QString fifo = QStringLiteral("c:\\Logs\\pipe.log");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(winpath::toHost(fifo)).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("c:\\Logs")}) {
+        SCOPED_TRACE(path.toStdString());
+        boxes.clear();
+        QElapsedTimer t;
+        t.start();
+        frmLogFileViewer* v = Open(path);
+        EXPECT_LT(t.elapsed(), 5000);
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_EQ(boxes.last().prompt, RuntimeMissing());
+        EXPECT_FALSE(v->Loading());
+        v->Unload();
+        Flush();
+    }
+}
+
+// Edit > Font with the program's real font dialog: every family it offers is fixed-pitch.
+TEST(LogViewerFontDialog, OffersFixedPitchFamiliesOnly) {
+    vx::test::ScratchPrefix prefix;
+    ScriptedMsgBoxHost boxes;
+    auto* v = new frmLogFileViewer; // not loaded: no file question
+    QStringList offered;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        seen = true;
+        for (QListView* list : dlg->findChildren<QListView*>()) {
+            QStringList rows;
+            for (int i = 0; list->model() && i < list->model()->rowCount(); ++i)
+                rows << list->model()->index(i, 0).data().toString();
+            if (rows.size() > offered.size() && !rows.isEmpty() && !rows.front().at(0).isDigit())
+                offered = rows;
+        }
+        dlg->reject();
+    });
+    poll.start();
+    v->mnuEditFont->action()->trigger();
+    poll.stop();
+    ASSERT_TRUE(seen);
+    ASSERT_FALSE(offered.isEmpty());
+    for (const QString& family : offered)
+        EXPECT_TRUE(QFontDatabase::isFixedPitch(family)) << family.toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("Liberation Sans")));
+    delete v;
 }

@@ -1,0 +1,435 @@
+#include "regtext.h"
+
+#include "codepage.h"
+
+#include <QStringConverter>
+#include <QStringList>
+#include <optional>
+
+namespace vx::reg::text {
+
+namespace {
+
+constexpr std::uint32_t REG_SZ = 1;
+constexpr std::uint32_t REG_BINARY = 3;
+constexpr std::uint32_t REG_DWORD = 4;
+
+QString fold(const QString& s) {
+    return s.toCaseFolded();
+}
+
+// The index name of a section: its normalised path, folded.
+QString indexName(const QString& path) {
+    return fold(Normalise(path));
+}
+
+// Decoders keep a U+FEFF at the start of what they are given: it belongs to the text (a value
+// may begin with one); only the file's own byte order mark is taken off, by the caller.
+QString decodeUtf8(QByteArrayView bytes, bool* error) {
+    QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QString s = d(bytes);
+    if (error) *error = d.hasError();
+    return s;
+}
+
+} // namespace
+
+QString Normalise(const QString& path) {
+    return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts).join(QLatin1Char('\\'));
+}
+
+// ---- keys and values -------------------------------------------------------------------------
+
+Value* Key::find(const QString& name) {
+    const auto it = index_.constFind(fold(name));
+    return it == index_.constEnd() ? nullptr : &values[static_cast<std::size_t>(*it)];
+}
+
+const Value* Key::find(const QString& name) const {
+    return const_cast<Key*>(this)->find(name);
+}
+
+bool Key::set(const QString& name, std::uint32_t type, const QByteArray& data) {
+    const QString folded = fold(name);
+    const auto it = index_.constFind(folded);
+    if (it != index_.constEnd()) {
+        Value* v = &values[static_cast<std::size_t>(*it)];
+        if (v->type == type && v->data == data) return false;
+        v->type = type;
+        v->data = data;
+        return true;
+    }
+    index_.insert(folded, static_cast<int>(values.size()));
+    values.push_back(Value{name, type, data});
+    return true;
+}
+
+bool Key::remove(const QString& name) {
+    const auto it = index_.constFind(fold(name));
+    if (it == index_.constEnd()) return false;
+    values.erase(values.begin() + *it);
+    reindex();
+    return true;
+}
+
+void Key::reindex() {
+    index_.clear();
+    for (std::size_t i = 0; i < values.size(); ++i)
+        index_.insert(fold(values[i].name), static_cast<int>(i));
+}
+
+Key* Hive::find(const QString& full) {
+    const auto it = index_.constFind(indexName(full));
+    return it == index_.constEnd() ? nullptr : &keys_[static_cast<std::size_t>(*it)];
+}
+
+const Key* Hive::find(const QString& full) const {
+    return const_cast<Hive*>(this)->find(full);
+}
+
+bool Hive::exists(const QString& full) const {
+    const QString f = indexName(full);
+    return index_.contains(f) || ancestors_.contains(f);
+}
+
+void Hive::addAncestors(const QString& folded) {
+    for (qsizetype i = folded.indexOf(QLatin1Char('\\')); i > 0; i = folded.indexOf(QLatin1Char('\\'), i + 1))
+        ancestors_.insert(folded.left(i));
+}
+
+Key& Hive::section(const QString& path) {
+    const QString f = indexName(path);
+    const auto it = index_.constFind(f);
+    if (it != index_.constEnd()) return keys_[static_cast<std::size_t>(*it)];
+    index_.insert(f, static_cast<int>(keys_.size()));
+    addAncestors(f);
+    Key k;
+    k.path = path;
+    keys_.push_back(std::move(k));
+    return keys_.back();
+}
+
+Key& Hive::create(const QString& full) {
+    const QStringList parts = full.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    QString path = parts.value(0);
+    for (int i = 1; i < parts.size(); ++i) {
+        path += QLatin1Char('\\') + parts[i];
+        section(path);
+    }
+    return section(path);
+}
+
+void Hive::removeTree(const QString& full) {
+    const QString f = indexName(full);
+    const QString below = f + QLatin1Char('\\');
+    std::erase_if(keys_, [&](const Key& k) {
+        const QString kf = indexName(k.path);
+        return kf == f || kf.startsWith(below);
+    });
+    reindex();
+}
+
+void Hive::reindex() {
+    index_.clear();
+    ancestors_.clear();
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        const QString f = indexName(keys_[i].path);
+        index_.insert(f, static_cast<int>(i));
+        addAncestors(f);
+    }
+}
+
+// ---- writing ---------------------------------------------------------------------------------
+
+namespace {
+
+void appendQuoted(QString& out, const QString& s) {
+    out += QLatin1Char('"');
+    if (!s.contains(QLatin1Char('\\')) && !s.contains(QLatin1Char('"'))) {
+        out += s;
+        out += QLatin1Char('"');
+        return;
+    }
+    for (QChar c : s) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"')) out += QLatin1Char('\\');
+        out += c;
+    }
+    out += QLatin1Char('"');
+}
+
+void appendHex(QString& out, const QByteArray& data) {
+    static const char digits[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (i) out += QLatin1Char(',');
+        const auto b = static_cast<unsigned char>(data[i]);
+        out += QLatin1Char(digits[b >> 4]);
+        out += QLatin1Char(digits[b & 15]);
+    }
+}
+
+// A REG_SZ value is written as a quoted string when it reads back to the same bytes.
+std::optional<QString> plainString(const QByteArray& data) {
+    if (data.isEmpty() || data.back() != '\0') return std::nullopt;
+    const QByteArrayView body(data.constData(), data.size() - 1);
+    if (body.contains('\0')) return std::nullopt;
+    bool error = false;
+    const QString s = decodeUtf8(body, &error);
+    if (error) return std::nullopt;
+    for (QChar c : s)
+        if (c.unicode() < 0x20) return std::nullopt;
+    return s;
+}
+
+} // namespace
+
+QByteArray Serialise(const Hive& h) {
+    QString out = QStringLiteral("REGEDIT4\r\n");
+    for (const auto& k : h.keys()) {
+        out += QStringLiteral("\r\n[") + k.path + QStringLiteral("]\r\n");
+        for (const auto& v : k.values) {
+            if (v.name.isEmpty())
+                out += QLatin1Char('@');
+            else
+                appendQuoted(out, v.name);
+            out += QLatin1Char('=');
+            std::optional<QString> plain;
+            if (v.type == REG_SZ && (plain = plainString(v.data))) {
+                appendQuoted(out, *plain);
+            } else if (v.type == REG_DWORD && v.data.size() == 4) {
+                const auto* p = reinterpret_cast<const unsigned char*>(v.data.constData());
+                const std::uint32_t n = p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+                out += QStringLiteral("dword:%1").arg(n, 8, 16, QLatin1Char('0'));
+            } else {
+                out += v.type == REG_BINARY ? QStringLiteral("hex:")
+                                            : QStringLiteral("hex(%1):").arg(v.type, 0, 16);
+                appendHex(out, v.data);
+            }
+            out += QStringLiteral("\r\n");
+        }
+    }
+    return out.toUtf8();
+}
+
+// ---- reading ---------------------------------------------------------------------------------
+
+namespace {
+
+// Reads a quoted string starting at s[i] == '"'; i ends after the closing quote.
+std::optional<QString> unquote(QStringView s, qsizetype& i) {
+    if (i >= s.size() || s[i] != QLatin1Char('"')) return std::nullopt;
+    QString out;
+    qsizetype from = i + 1; // start of the text not yet copied
+    for (++i; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('"')) {
+            out += s.sliced(from, i - from);
+            ++i;
+            return out;
+        }
+        if (c == QLatin1Char('\\') && i + 1 < s.size() &&
+            (s[i + 1] == QLatin1Char('\\') || s[i + 1] == QLatin1Char('"'))) {
+            out += s.sliced(from, i - from);
+            from = ++i; // the escaped character is copied with the text after it
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QByteArray> parseHex(QStringView s) {
+    QByteArray out;
+    for (QStringView part : s.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const uint b = part.trimmed().toUInt(&ok, 16);
+        if (!ok || b > 0xFF) return std::nullopt;
+        out.append(static_cast<char>(b));
+    }
+    return out;
+}
+
+// The lines of the file as text, without their line ends.
+QStringList lines(const QByteArray& bytes) {
+    QString text;
+    if (bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder d(QStringDecoder::Utf16LE, QStringDecoder::Flag::ConvertInitialBom);
+        text = d(QByteArrayView(bytes).sliced(2));
+    } else {
+        const QByteArrayView body =
+            bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3) : bytes;
+        bool error = false;
+        text = decodeUtf8(body, &error);
+        if (error) {
+            // A hive carried over from Windows is in the ANSI code page; a line that is not
+            // UTF-8 is read in it, so one damaged line does not change how the others read.
+            QStringList out;
+            for (QByteArrayView line : QByteArray(body.data(), body.size()).split('\n')) {
+                bool bad = false;
+                QString s = decodeUtf8(line, &bad);
+                out << (bad ? fromAnsi(line.toByteArray()) : s);
+            }
+            for (QString& l : out)
+                if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+            return out;
+        }
+    }
+    QStringList out = text.split(QLatin1Char('\n'));
+    for (QString& l : out)
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    return out;
+}
+
+bool isHeader(QStringView t) {
+    return t == QLatin1String("REGEDIT4") || t == QLatin1String("Windows Registry Editor Version 5.00");
+}
+
+// One value line: name and value, or the reason it does not parse.
+struct ValueLine {
+    Value value;
+    bool deletion = false; // "name"=- : means nothing in a hive file
+    QString error;
+};
+
+ValueLine parseValue(QStringView t) {
+    ValueLine out;
+    qsizetype i = 0;
+    if (t.startsWith(QLatin1Char('@'))) {
+        i = 1;
+    } else {
+        const auto q = unquote(t, i);
+        if (!q) return {{}, false, QStringLiteral("a value name must be in double quotes")};
+        out.value.name = *q;
+    }
+    while (i < t.size() && t[i] == QLatin1Char(' '))
+        ++i;
+    if (i >= t.size() || t[i] != QLatin1Char('='))
+        return {{}, false, QStringLiteral("\"=\" expected after the value name")};
+    ++i;
+    while (i < t.size() && t[i] == QLatin1Char(' '))
+        ++i;
+    const QStringView rest = t.sliced(i);
+    Value& v = out.value;
+    if (rest == QLatin1String("-")) {
+        out.deletion = true;
+    } else if (rest.startsWith(QLatin1Char('"'))) {
+        qsizetype j = 0;
+        const auto s = unquote(rest, j);
+        if (!s || !rest.sliced(j).trimmed().isEmpty())
+            return {{}, false, QStringLiteral("the text of a value must end with a double quote")};
+        v.type = REG_SZ;
+        v.data = s->toUtf8();
+        v.data.append('\0');
+    } else if (rest.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
+        bool ok = false;
+        const QStringView digits = rest.sliced(6).trimmed();
+        const uint n32 = digits.toUInt(&ok, 16);
+        if (!ok || digits.isEmpty() || digits.size() > 8)
+            return {{}, false, QStringLiteral("dword: must be followed by up to 8 hexadecimal digits")};
+        v.type = REG_DWORD;
+        v.data = QByteArray(4, '\0');
+        for (int b = 0; b < 4; ++b)
+            v.data[b] = static_cast<char>((n32 >> (8 * b)) & 0xFF);
+    } else if (rest.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
+        QStringView typed = rest.sliced(3);
+        v.type = REG_BINARY;
+        if (typed.startsWith(QLatin1Char('('))) {
+            const qsizetype close = typed.indexOf(QLatin1Char(')'));
+            bool ok = false;
+            v.type = close > 1 ? typed.sliced(1, close - 1).toUInt(&ok, 16) : 0;
+            if (!ok) return {{}, false, QStringLiteral("hex(type) needs a hexadecimal type number")};
+            typed = typed.sliced(close + 1);
+        }
+        if (!typed.startsWith(QLatin1Char(':')))
+            return {{}, false, QStringLiteral("\":\" expected after hex")};
+        const auto data = parseHex(typed.sliced(1));
+        if (!data)
+            return {
+                {}, false, QStringLiteral("hex values are bytes of two hexadecimal digits joined by commas")};
+        v.data = *data;
+    } else {
+        return {{}, false, QStringLiteral("a value must be \"text\", dword:, hex: or hex(type):")};
+    }
+    return out;
+}
+
+} // namespace
+
+Damage Parse(const QByteArray& bytes, Hive& h) {
+    Damage damage;
+    const auto bad = [&damage](int lineNo, int count, const QString& reason) {
+        if (!damage.damaged()) {
+            damage.firstBadLine = lineNo;
+            damage.reason = reason;
+        }
+        damage.skippedLines += count;
+    };
+
+    const QStringList raw = lines(bytes);
+    bool headerSeen = false;
+    // The section the values belong to: a key, none yet, or one whose line was bad or that is
+    // a deletion ([-key]), whose values are not used.
+    enum class Section { None, Key, Bad, Deleted } section = Section::None;
+    Key* current = nullptr;
+    for (qsizetype n = 0; n < raw.size(); ++n) {
+        const int lineNo = static_cast<int>(n + 1);
+        QString line = raw[n];
+        // Long hex values go on over several lines, each but the last ending in "\".
+        int span = 1;
+        while (line.endsWith(QLatin1Char('\\')) &&
+               line.contains(QLatin1String("=hex"), Qt::CaseInsensitive) && n + 1 < raw.size()) {
+            line.chop(1);
+            line += QStringView(raw[++n]).trimmed();
+            ++span;
+        }
+        const QStringView t = QStringView(line).trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) continue;
+        if (isHeader(t)) {
+            headerSeen = true;
+            continue;
+        }
+        if (!headerSeen) {
+            // Not a registry file's first line; what follows is still read where it parses.
+            bad(lineNo, 0, QStringLiteral("the file does not begin with REGEDIT4"));
+            headerSeen = true;
+        }
+        if (t.startsWith(QLatin1Char('['))) {
+            if (!t.endsWith(QLatin1Char(']')) || t.size() < 3) {
+                bad(lineNo, span, QStringLiteral("a key name must stand between [ and ]"));
+                section = Section::Bad;
+                continue;
+            }
+            const QString path = t.sliced(1, t.size() - 2).toString();
+            if (path.startsWith(QLatin1Char('-'))) {
+                section = Section::Deleted;
+                continue;
+            }
+            const QString normal = Normalise(path);
+            if (normal.isEmpty()) {
+                bad(lineNo, span, QStringLiteral("empty key name"));
+                section = Section::Bad;
+                continue;
+            }
+            // A name that would read as a deletion once its leading "\" is gone ([\-]) is kept
+            // as written, so it reads back the same.
+            current = &h.section(normal.startsWith(QLatin1Char('-')) ? path : normal);
+            section = Section::Key;
+            continue;
+        }
+        if (section == Section::Deleted) continue;
+        if (section == Section::Bad) {
+            damage.skippedLines += span; // a value of a key whose line was bad
+            continue;
+        }
+        ValueLine v = parseValue(t);
+        if (!v.error.isEmpty()) {
+            bad(lineNo, span, v.error);
+            continue;
+        }
+        if (section == Section::None) {
+            bad(lineNo, span, QStringLiteral("a value stands before the first [key]"));
+            continue;
+        }
+        if (!v.deletion) current->set(v.value.name, v.value.type, v.value.data);
+    }
+    return damage;
+}
+
+} // namespace vx::reg::text

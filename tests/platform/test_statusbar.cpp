@@ -1,0 +1,111 @@
+// The status bar's panels: a new text repaints its panel without laying the window out again,
+// the panels still show their whole texts, and the self-updating panels wake once a minute.
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace vx {
+namespace {
+
+// Counts the layout requests a widget receives.
+class LayoutRequests : public QObject {
+public:
+    explicit LayoutRequests(QObject* watched) { watched->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::LayoutRequest) ++count;
+        return false;
+    }
+};
+
+class StatusBarTest : public ::testing::Test {
+protected:
+    StatusBarTest() : form(new Form(QStringLiteral("frmTest"))), bar(new StatusBar(form, 5)) {
+        form->setStatusBar(bar);
+        form->setClientSizeTwips(6000, 3000);
+        form->show();
+        bar->setPanelText(2, QStringLiteral("08:00:00"));
+        settle();
+    }
+    ~StatusBarTest() override { delete form; }
+
+    static void settle() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    // The panel shows all of its text.
+    static bool ShowsAll(const QLabel* l) {
+        return l->contentsRect().width() >= QFontMetrics(l->font()).horizontalAdvance(l->text());
+    }
+
+    TestClock clock{QDateTime(QDate(2001, 6, 28), QTime(8, 0, 15, 250))};
+    Form* form;
+    StatusBar* bar;
+};
+
+TEST_F(StatusBarTest, NewClockTextRepaintsItsPanelOnlyAndLaysNothingOut) {
+    LayoutRequests onBar(bar), onWindow(form);
+    const QRect before = bar->Panel(2)->geometry();
+    for (const char* t : {"08:00:01", "08:00:02", "18:59:59", "23:11:11"}) {
+        bar->setPanelText(2, QString::fromLatin1(t));
+        settle();
+        EXPECT_EQ(bar->PanelText(2), QString::fromLatin1(t));
+        EXPECT_TRUE(ShowsAll(bar->Panel(2))) << t;
+    }
+    EXPECT_EQ(onBar.count, 0);
+    EXPECT_EQ(onWindow.count, 0);
+    EXPECT_EQ(bar->Panel(2)->geometry(), before);
+}
+
+TEST_F(StatusBarTest, PanelsGrowForALongerTextAndFollowTheBarsFont) {
+    bar->setBarFont(8, false);
+    settle();
+    const int clockWidth = bar->Panel(2)->width();
+    bar->setPanelText(1, QStringLiteral("Wednesday, 28 September 2001"));
+    settle();
+    EXPECT_TRUE(ShowsAll(bar->Panel(1)));
+
+    bar->setBarFont(11, true);
+    settle();
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(ShowsAll(bar->Panel(i))) << "panel " << i;
+    EXPECT_GT(bar->Panel(2)->width(), clockWidth);
+
+    bar->setBarFont(8, false);
+    settle();
+    EXPECT_EQ(bar->Panel(2)->width(), clockWidth) << "back to the small font, back to its size";
+}
+
+TEST_F(StatusBarTest, SelfUpdatingPanelsWakeJustAfterTheNextFullMinute) {
+    int asked = 0;
+    bar->setAutoPanel(3, [&] {
+        ++asked;
+        return TimeOfDay().toString(QStringLiteral("HH:mm"));
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(bar->PanelText(3), QStringLiteral("08:00"));
+    const auto* timer = bar->findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    // 44.75 s to 08:01:00 on the program's clock, and a little more.
+    EXPECT_GE(timer->interval(), 44750);
+    EXPECT_LE(timer->interval(), 44750 + 100);
+
+    clock.setTime(QTime(8, 1, 0, 30));
+    bar->refreshAutoPanels();
+    EXPECT_EQ(bar->PanelText(3), QStringLiteral("08:01"));
+    EXPECT_GE(timer->interval(), 59970);
+    EXPECT_LE(timer->interval(), 59970 + 100);
+}
+
+} // namespace
+} // namespace vx
