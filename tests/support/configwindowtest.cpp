@@ -1,4 +1,4 @@
-#include "configwindowtest.h"
+#include "tests/support/configwindowtest.h"
 
 #include "windows/modShowSubForms.h"
 #include "windows/modStartup.h"
@@ -24,8 +24,7 @@ ConfigWindowTest::~ConfigWindowTest() {
     for (auto& w : windows_)
         delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    sys::setScreenSizeTwipsOverride(0, 0);
-    ConfigRecord = ConfigRecordType{};
+    // The record and the screen size go back through PrefixTest's GlobalsGuard.
     openedWindows() = OpenedWindows{};
 }
 
