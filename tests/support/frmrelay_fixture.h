@@ -9,6 +9,7 @@
 #include "platform/previnstance.h"
 #include "platform/system.h"
 #include "portio/simbus.h"
+#include "tests/support/sampleconfig.h"
 #include "tests/support/testenv.h"
 #include "windows/frmRelay.h"
 
@@ -18,44 +19,10 @@
 
 namespace vx::test {
 
-constexpr std::uint16_t TestBase = 0x300;
-constexpr std::uint16_t TestInput = 0x301;
-
-// Colours that differ from each other, so a test sees which one a control got.
-enum TestColor : std::int32_t {
-    cRelayON = 0x00FF00,
-    cRelayOFF = 0x004000,
-    cTimeON = 0x00FFFF,
-    cTimeOFF = 0x808000,
-    cManualON = 0xFF00FF,
-    cManualOFF = 0x400040,
-    cInputON = 0xFFFF00,
-    cInputOFF = 0x404000,
-    cTTimeBkgrnd = 0xE0E0E0,
-    cNameBkgrnd = 0x80FFFF,
-};
-
+// The main window's sample configuration (TestBase, TestInput and the TestColor colours come
+// from sampleconfig.h).
 inline void ResetTestConfig() {
-    ConfigRecord = ConfigRecordType{};
-    ConfigRecordType& c = ConfigRecord;
-    c.ColorRelayON = cRelayON;
-    c.ColorRelayOFF = cRelayOFF;
-    c.ColorTimeON = cTimeON;
-    c.ColorTimeOFF = cTimeOFF;
-    c.ColorManualON = cManualON;
-    c.ColorManualOFF = cManualOFF;
-    c.ColorInputON = cInputON;
-    c.ColorInputOFF = cInputOFF;
-    c.ColorTTimeBkgrnd = cTTimeBkgrnd;
-    c.ColorNameBkgrnd = cNameBkgrnd;
-    for (int i = 0; i < 8; ++i)
-        c.ColorRelayGroup[static_cast<std::size_t>(i)] = 0x101010 * (i + 1);
-    BoardRecord& b = c.Boards[0];
-    b.ChipSetType = QStringLiteral("PIO-24");
-    b.BaseAddress = static_cast<std::int16_t>(TestBase);
-    b.InputAddress = static_cast<std::int16_t>(TestInput);
-    for (int r = 0; r < 8; ++r)
-        b.RelayName[static_cast<std::size_t>(r)] = QStringLiteral("Relay %1").arg(r + 1);
+    ConfigRecord = SampleConfiguration(Sample::MainWindow);
 }
 
 class RelayWindowTest : public PrefixTest {
