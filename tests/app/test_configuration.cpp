@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/winpath.h"
+#include "tests/support/sampleconfig.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
@@ -20,32 +21,7 @@ protected:
     ConfigurationTest() { ConfigRecord = ConfigRecordType{}; }
     ~ConfigurationTest() override { ConfigRecord = ConfigRecordType{}; }
 
-    static void fillRecord() {
-        ConfigRecordType& c = ConfigRecord;
-        c.LoggingOnOff = true;
-        c.RunNoBoards = false;
-        c.WarnOverLapTime = true;
-        c.LogFilePath = QStringLiteral("c:\\logs\\");
-        c.LogFileName = QStringLiteral("Vorlix_2001_06_28.Log");
-        c.DataFilePath = QStringLiteral("c:\\runs\\");
-        c.DataFileName = QStringLiteral("Farm.run");
-        c.ColorRelayON = 0x00FF00;
-        c.ColorRelayOFF = 0x008000;
-        c.ColorTimeON = 0xFFFF;
-        c.ColorNameBkgrnd = 0xFFFFFF;
-        for (int i = 0; i < 8; ++i)
-            c.ColorRelayGroup[i] = 1000 + i;
-        BoardRecord& b = c.Boards[0];
-        b.ChipSetType = QStringLiteral("PCL-725");
-        b.BaseAddress = 768;
-        b.InputAddress = 769;
-        b.CntlAddress = 771;
-        b.PortConfigValue = 137;
-        b.LogBoard = 1;
-        b.ResetOnExit = 1;
-        for (int r = 0; r < 8; ++r)
-            b.RelayName[r] = QStringLiteral("Pump %1").arg(r + 1);
-    }
+    static void fillRecord() { test::FillSampleConfiguration(ConfigRecord, test::Sample::Stored); }
 
     static void put(const QString& name, const QString& value) {
         RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyWrite, QStringLiteral("String"), name, value);

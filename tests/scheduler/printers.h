@@ -1,9 +1,4 @@
-// Readable QString values in test failure messages.
+// Moved to tests/support/printers.h; this name stays so tests written against it still build.
 #pragma once
 
-#include <QString>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/printers.h"

@@ -6,6 +6,7 @@
 #include "portio/simbus.h"
 #include "tests/support/paramnames.h"
 #include "tests/support/portguard.h"
+#include "tests/support/relayview.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
@@ -16,12 +17,6 @@ namespace vx {
 namespace {
 
 const QString International = QStringLiteral("Control Panel\\International");
-
-class TimerView : public RelayView {
-public:
-    void SetTimerEnabled(bool on) override { calls.push_back(on); }
-    std::vector<bool> calls;
-};
 
 // Logging on into c:\logs\, board 0 logged with an input port, the clock on 28 June 2001.
 class DailyLogTest : public test::PrefixTest {
@@ -70,7 +65,7 @@ protected:
 
     ConfigRecordType saved;
     RelayData d;
-    TimerView view;
+    test::RecordingRelayView view;
     vorlixio::SimulatedBus bus;
     TestClock clock{QDateTime(QDate(2001, 6, 28), QTime(14, 5, 0))};
 };
@@ -137,7 +132,7 @@ TEST_F(DailyLogTest, OneStateLinePerClockMinute) {
               (QStringList{QStringLiteral("08:01:00 <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I "),
                            QStringLiteral("08:02:00 <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I ")}));
     EXPECT_EQ(d.LastLoggedMinute, 2);
-    EXPECT_TRUE(view.calls.empty()); // the tick owns the timer here
+    EXPECT_TRUE(view.timerCalls.empty()); // the tick owns the timer here
 }
 
 TEST_F(DailyLogTest, LogBoardAndInputAddressDecideTheParts) {
@@ -174,7 +169,7 @@ TEST_F(DailyLogTest, MissingFolderLosesTheLineSilentlyAndOnlyOncePerMinute) {
     LogListAddressesH200H3FF(d);
     EXPECT_FALSE(QDir(prefix.driveC(QStringLiteral("nowhere"))).exists());
     EXPECT_EQ(boxes.count(), 0u);
-    EXPECT_EQ(view.calls, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(view.timerCalls, (std::vector<bool>{false, true, false, true}));
 
     // The folder appears within the same minute: the lost line is not tried again.
     QDir().mkpath(prefix.driveC(QStringLiteral("nowhere")));
@@ -230,20 +225,20 @@ TEST_F(DailyLogTest, ActionLinesStopTheTimerAndAppendInTheWindowsCodePage) {
               QByteArray("07:00:05 6/28/2001 ReStart ****** System Crashed & Restarted ******\r\n"
                          "07:00:05 6/28/2001 Save c:\\Gew\xE4"
                          "chshaus\\\\W\xFCrze.run\r\n"));
-    EXPECT_EQ(view.calls, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(view.timerCalls, (std::vector<bool>{false, true, false, true}));
 
     // The timer comes back only when it is allowed.
     d.FlagTimerAllowed = false;
-    view.calls.clear();
+    view.timerCalls.clear();
     LogWriteAction(d, QStringLiteral("Open"), QStringLiteral("x"));
-    EXPECT_EQ(view.calls, (std::vector<bool>{false, false}));
+    EXPECT_EQ(view.timerCalls, (std::vector<bool>{false, false}));
 
     // Logging off: nothing written, the timer left alone.
     ConfigRecord.LoggingOnOff = false;
-    view.calls.clear();
+    view.timerCalls.clear();
     LogWriteAction(d, QStringLiteral("Open"), QStringLiteral("y"));
     EXPECT_EQ(linesOf(name).size(), 3);
-    EXPECT_TRUE(view.calls.empty());
+    EXPECT_TRUE(view.timerCalls.empty());
 }
 
 // --- port listing -------------------------------------------------------------------------
@@ -290,7 +285,7 @@ TEST_P(PortListingTest, ListsH200ToH3FFReadingOnlyTheBoardsOwnPortsAndSaysFromWh
     EXPECT_EQ(block[131 + 0x3F8 - 0x280], QStringLiteral("Decimal: 1016 Hex: 3F8 :- - - - - - - -"));
     EXPECT_EQ(block[514], QStringLiteral("Decimal: 1023 Hex: 3FF :- - - - - - - -"));
     EXPECT_EQ(block[515], QStringLiteral("-------End   H280-H3FF----------------------------"));
-    EXPECT_EQ(view.calls, (std::vector<bool>{false, true}));
+    EXPECT_EQ(view.timerCalls, (std::vector<bool>{false, true}));
     EXPECT_EQ(boxes.count(), 0u);
 
     // A second listing is appended after the first.

@@ -1,5 +1,5 @@
 #include "scheduler/entrychecks.h"
-#include "tests/scheduler/printers.h"
+#include "tests/support/printers.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

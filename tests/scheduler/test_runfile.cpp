@@ -5,6 +5,7 @@
 #include "platform/winpath.h"
 #include "scheduler/dailylog.h"
 #include "tests/support/paramnames.h"
+#include "tests/support/relayview.h"
 #include "tests/support/testenv.h"
 #include "tests/support/unattended.h"
 
@@ -20,15 +21,6 @@
 
 namespace vx {
 namespace {
-
-class TestView : public RelayView {
-public:
-    void SetTimerEnabled(bool on) override { timerCalls.push_back(on); }
-    QWidget* Owner() const override { return const_cast<QWidget*>(&owner); }
-
-    std::vector<bool> timerCalls;
-    QWidget owner;
-};
 
 // What a freshly reset schedule holds.
 void ResetRecords(RelayData& d) {
@@ -146,7 +138,7 @@ protected:
     }
 
     RelayData d;
-    TestView view;
+    test::RecordingRelayView view;
 };
 
 // ---- writing and reading back ----------------------------------------------------------------

@@ -1,8 +1,9 @@
 #include "scheduler/schedule.h"
 
 #include "platform/clock.h"
-#include "tests/scheduler/printers.h"
+#include "tests/support/printers.h"
 #include "tests/support/paramnames.h"
+#include "tests/support/relayview.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -37,12 +38,6 @@ QTime timeOf(const char* text) {
     return t;
 }
 
-class RecordingView : public RelayView {
-public:
-    void SetInvertCaption(int slot, const QString& text) override { invert.push_back({slot, text}); }
-    std::vector<std::pair<int, QString>> invert;
-};
-
 using PairList = std::vector<std::pair<const char*, const char*>>;
 
 class ScheduleFixture : public ::testing::Test {
@@ -73,7 +68,7 @@ protected:
 
     std::array<QString, RelaysPerBoard> savedNames;
     TestClock clock;
-    RecordingView view;
+    test::RecordingRelayView view;
     RelayData d;
 };
 

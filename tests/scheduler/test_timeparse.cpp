@@ -1,5 +1,5 @@
 #include "scheduler/timeparse.h"
-#include "tests/scheduler/printers.h"
+#include "tests/support/printers.h"
 #include "tests/support/paramnames.h"
 
 #include <gtest/gtest.h>

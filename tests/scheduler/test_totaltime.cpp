@@ -1,6 +1,7 @@
 #include "scheduler/totaltime.h"
 
-#include "tests/scheduler/printers.h"
+#include "tests/support/printers.h"
+#include "tests/support/relayview.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -9,12 +10,6 @@
 
 namespace vx {
 namespace {
-
-class CaptionView : public RelayView {
-public:
-    void SetTotalTimeCaption(int slot, const QString& text) override { caption[slot] = text; }
-    std::map<int, QString> caption;
-};
 
 struct TotalCase {
     const char* name;
@@ -35,7 +30,7 @@ TEST_P(TotalTimeTest, SumsThePairsAsTheCodeRunsThem) {
     constexpr int r = 4;
     constexpr int first = r * PairsPerRelay;
     RelayData d;
-    CaptionView view;
+    test::RecordingRelayView view;
     d.view = &view;
     d.ScheduleRecords[r].DayHrEvenOdd = QString::fromLatin1(c.code);
     for (size_t k = 0; k < c.pairs.size(); ++k) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/msgbox.h"
+#include "tests/support/globalsguard.h"
 
 #include <QPalette>
 #include <QString>
@@ -52,9 +53,11 @@ private:
     QPalette previous_;
 };
 
-// The usual fixture: a fresh prefix and a scripted message box host.
+// The usual fixture: every global put back afterwards, a fresh prefix and a scripted message
+// box host.
 class PrefixTest : public ::testing::Test {
 protected:
+    GlobalsGuard globals; // first made, last gone
     ScratchPrefix prefix;
     ScriptedMsgBoxHost boxes;
 };

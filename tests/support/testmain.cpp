@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "tests/support/globalsguard.h"
 #include "tests/support/portguard.h"
 
 int main(int argc, char** argv) {
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     vx::test::InstallPortGuard();
     vx::InstallFontSubstitutes(); // the fonts the program itself uses
+    vx::test::GuardEveryTest();
     return RUN_ALL_TESTS();
 }

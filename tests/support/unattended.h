@@ -1,8 +1,9 @@
-// Fixtures for unattended running: a full disk, and the journal lines a piece of code writes
-// to stderr.
+// Fixtures for unattended running: a full disk, default signal actions, nobody answering, and
+// (from stderrcapture.h) the journal lines a piece of code writes to stderr.
 #pragma once
 
 #include "platform/msgbox.h"
+#include "tests/support/stderrcapture.h"
 
 #include <QString>
 #include <QStringList>
@@ -70,67 +71,6 @@ public:
     ~NobodyThere() { setNobodyThere(false); }
     NobodyThere(const NobodyThere&) = delete;
     NobodyThere& operator=(const NobodyThere&) = delete;
-};
-
-// Collects what is written to stderr while it lives; lines() ends the capture. stderr goes
-// into a pipe rather than a file, so a FullDisk does not stop the journal's lines.
-class JournalCapture {
-public:
-    JournalCapture() {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
-        // Never block the writer: a test writing more than the pipe holds loses the rest.
-        ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
-        ::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        ::dup2(fds[1], STDERR_FILENO);
-        ::close(fds[1]);
-        read_ = fds[0];
-    }
-    ~JournalCapture() { end(); }
-    JournalCapture(const JournalCapture&) = delete;
-    JournalCapture& operator=(const JournalCapture&) = delete;
-
-    // The journal's lines ("vorlix: ..."), without the prefix. Ends the capture.
-    QStringList lines() {
-        end();
-        return lines_;
-    }
-    // Whether a journal line holds every one of the texts.
-    bool has(std::initializer_list<QString> texts) {
-        for (const QString& l : lines()) {
-            bool all = true;
-            for (const QString& t : texts)
-                all = all && l.contains(t);
-            if (all) return true;
-        }
-        return false;
-    }
-    QString text() { return lines().join(QLatin1Char('\n')); }
-
-private:
-    void end() {
-        if (read_ < 0) return;
-        ::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-        QByteArray all;
-        ::fcntl(read_, F_SETFL, ::fcntl(read_, F_GETFL) | O_NONBLOCK);
-        char buf[4096];
-        for (ssize_t n; (n = ::read(read_, buf, sizeof buf)) > 0;)
-            all.append(buf, static_cast<qsizetype>(n));
-        ::close(read_);
-        read_ = -1;
-        for (const QString& l : QString::fromUtf8(all).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            if (l.startsWith(QLatin1String("vorlix: "))) lines_ << l.mid(8);
-        // What was captured still reaches the test's output.
-        ::fputs(all.constData(), stderr);
-    }
-
-    int read_ = -1;
-    int saved_ = -1;
-    QStringList lines_;
 };
 
 } // namespace vx::test

@@ -1,6 +1,6 @@
 // A board at the top of the range the editor accepts, H400, from the editor through the hive
 // and the port library to a switched relay.
-#include "configwindowtest.h"
+#include "tests/support/configwindowtest.h"
 
 #include "portio/simbus.h"
 #include "scheduler/switching.h"

@@ -1,4 +1,4 @@
-#include "configwindowtest.h"
+#include "tests/support/configwindowtest.h"
 
 #include "platform/printing.h"
 #include "windows/modShowSubForms.h"

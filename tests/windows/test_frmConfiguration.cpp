@@ -1,4 +1,4 @@
-#include "configwindowtest.h"
+#include "tests/support/configwindowtest.h"
 
 #include "windows/modShowSubForms.h"
 

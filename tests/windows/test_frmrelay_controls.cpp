@@ -1,4 +1,4 @@
-#include "frmrelay_entry_fixture.h"
+#include "tests/support/frmrelay_entry_fixture.h"
 
 #include "platform/system.h"
 

@@ -1,6 +1,6 @@
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
-#include "tests/windows/frmrelay_fixture.h"
+#include "tests/support/frmrelay_fixture.h"
 #include "windows/modStartup.h"
 
 namespace vx::test {

@@ -1,5 +1,5 @@
 // The relay groups: layout, colours, fonts, filling from the records, icons and the hint.
-#include "frmrelay_fixture.h"
+#include "tests/support/frmrelay_fixture.h"
 
 #include "platform/msgbox.h"
 

@@ -1,6 +1,6 @@
 // The main window's life: Initialize and Load, the restart start, the caption and menu state,
 // the close path with its save prompt, and what Unload leaves behind.
-#include "frmrelay_fixture.h"
+#include "tests/support/frmrelay_fixture.h"
 
 #include "app/formpositions.h"
 #include "app/modRegAPI.h"

@@ -1,6 +1,6 @@
 // The main window's menus: New, Open, Save and Save As with the save prompt, printing, the Tool
 // commands, the States/Inputs switches, the Help windows, and the developer menu.
-#include "frmrelay_fixture.h"
+#include "tests/support/frmrelay_fixture.h"
 
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"

@@ -1,6 +1,6 @@
 // The main window and the boards' ports: a board whose ports lie outside the allowed range is
 // told about once and runs in emulation, and the port-access message never holds the relays.
-#include "frmrelay_fixture.h"
+#include "tests/support/frmrelay_fixture.h"
 
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"

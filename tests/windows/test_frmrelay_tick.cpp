@@ -1,6 +1,6 @@
 // The tick of the main window: switching through the bus, the redraw of lights, time boxes,
 // code boxes and labels, input counting, the State menu, the log and the clock display.
-#include "frmrelay_fixture.h"
+#include "tests/support/frmrelay_fixture.h"
 
 #include "platform/winpath.h"
 #include "scheduler/dailylog.h"

@@ -1,6 +1,6 @@
 // The main window left alone: what fails inside the tick goes to the journal and never waits
 // for a click; a crash restart on a full disk comes up without a box.
-#include "frmrelay_fixture.h"
+#include "tests/support/frmrelay_fixture.h"
 
 #include "app/modRegAPI.h"
 #include "platform/previnstance.h"
@@ -11,7 +11,7 @@
 #include "tests/support/unattended.h"
 #include "windows/modStartup.h"
 #include "windows/sessionend.h"
-#include "windowstest.h"
+#include "tests/support/windowstest.h"
 
 #include <QDeadlineTimer>
 #include <QDialog>

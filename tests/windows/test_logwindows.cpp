@@ -10,7 +10,7 @@
 #include "windows/frmLogFileDelete.h"
 #include "windows/frmLogFileViewer.h"
 #include "windows/modShowSubForms.h"
-#include "windowstest.h"
+#include "tests/support/windowstest.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -10,7 +10,7 @@
 #include "windows/frmLogFilePath.h"
 #include "windows/frmSplash.h"
 #include "windows/modShowSubForms.h"
-#include "windowstest.h"
+#include "tests/support/windowstest.h"
 
 #include <QDir>
 #include <QElapsedTimer>

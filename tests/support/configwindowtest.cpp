@@ -1,4 +1,6 @@
-#include "configwindowtest.h"
+#include "tests/support/configwindowtest.h"
+
+#include "tests/support/sampleconfig.h"
 
 #include "windows/modShowSubForms.h"
 #include "windows/modStartup.h"
@@ -24,39 +26,12 @@ ConfigWindowTest::~ConfigWindowTest() {
     for (auto& w : windows_)
         delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    sys::setScreenSizeTwipsOverride(0, 0);
-    ConfigRecord = ConfigRecordType{};
+    // The record and the screen size go back through PrefixTest's GlobalsGuard.
     openedWindows() = OpenedWindows{};
 }
 
 void ConfigWindowTest::fillRecord(ConfigRecordType& c) {
-    c.LogFilePath = QStringLiteral("c:\\logs\\");
-    c.LogFileName = QStringLiteral("VorlixLog.Log");
-    c.DataFilePath = QStringLiteral("c:\\runs\\");
-    c.DataFileName = QStringLiteral("Farm.run");
-    c.WarnOverLapTime = false;
-    c.ColorRelayON = 0x000101;
-    c.ColorRelayOFF = 0x000102;
-    c.ColorTimeON = 0x000103;
-    c.ColorTimeOFF = 0x000104;
-    c.ColorManualON = 0x000105;
-    c.ColorManualOFF = 0x000106;
-    c.ColorInputON = 0x000107;
-    c.ColorInputOFF = 0x000108;
-    c.ColorTTimeBkgrnd = 0x000109;
-    c.ColorNameBkgrnd = 0x00010A;
-    for (int i = 0; i < 8; ++i)
-        c.ColorRelayGroup[i] = 0x020000 + i;
-    BoardRecord& b = c.Boards[0];
-    b.ChipSetType = QStringLiteral("PCL-725");
-    b.BaseAddress = 0x300;
-    b.InputAddress = 0x301;
-    b.CntlAddress = 0x303;
-    b.PortConfigValue = 0x90;
-    b.LogBoard = 1;
-    b.ResetOnExit = 0;
-    for (int r = 0; r < 8; ++r)
-        b.RelayName[r] = QStringLiteral("Pump %1").arg(r + 1);
+    FillSampleConfiguration(c, Sample::Editor);
 }
 
 void ConfigWindowTest::storeConfig(const std::function<void(ConfigRecordType&)>& change) {

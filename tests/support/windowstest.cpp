@@ -1,10 +1,7 @@
-#include "windowstest.h"
+#include "tests/support/windowstest.h"
 
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
-#include "platform/previnstance.h"
-#include "platform/system.h"
-#include "platform/winversion.h"
 #include "windows/modStartup.h"
 
 #include <QApplication>
@@ -13,7 +10,7 @@
 
 namespace vx::test {
 
-WindowsTest::WindowsTest() : previousTmp_(qgetenv("TMPDIR")), savedRecord_(ConfigRecord) {
+WindowsTest::WindowsTest() {
     qputenv("TMPDIR", temp_.path().toLocal8Bit());
     bus.install();
     ConfigRecord = ConfigRecordType{};
@@ -22,14 +19,7 @@ WindowsTest::WindowsTest() : previousTmp_(qgetenv("TMPDIR")), savedRecord_(Confi
 WindowsTest::~WindowsTest() {
     UnloadAllForms();
     Flush();
-    setConfigWindowOpener({});
-    sys::setPlatformIdOverride(std::nullopt);
-    sys::setGetVersionFails(false);
-    sys::setScreenSizeTwipsOverride(0, 0);
-    sys::setModuleFileNameOverride(QString());
-    sys::ResetPrevInstance();
-    ConfigRecord = savedRecord_;
-    qputenv("TMPDIR", previousTmp_);
+    // TMPDIR, the record and every override go back through PrefixTest's GlobalsGuard.
 }
 
 QStringList WindowsTest::tempFiles() const {

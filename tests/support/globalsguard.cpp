@@ -1,0 +1,62 @@
+#include "globalsguard.h"
+
+#include "platform/msgbox.h"
+#include "platform/previnstance.h"
+#include "platform/system.h"
+#include "platform/winversion.h"
+#include "scheduler/switching.h"
+#include "windows/frmRelay.h"
+#include "windows/modStartup.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vx::test {
+
+GlobalsGuard::GlobalsGuard() : record_(ConfigRecord), programEnd_(frmRelay::ProgramEnd) {
+    for (std::size_t i = 0; i < Variables.size(); ++i) {
+        envSet_[i] = qEnvironmentVariableIsSet(Variables[i]);
+        env_[i] = qgetenv(Variables[i]);
+    }
+}
+
+GlobalsGuard::~GlobalsGuard() {
+    restore();
+}
+
+void GlobalsGuard::restore() {
+    ConfigRecord = record_;
+    frmRelay::ProgramEnd = programEnd_;
+    // These have no reader: their defaults are the real machine's answers.
+    sys::setModuleFileNameOverride(QString());
+    sys::setScreenSizeTwipsOverride(0, 0);
+    sys::setPendingInputOverride(-1);
+    sys::setPlatformIdOverride(std::nullopt);
+    sys::setGetVersionFails(false);
+    sys::ResetPrevInstance();
+    setPortAccessProbe(nullptr);
+    setConfigWindowOpener({});
+    setNobodyThere(false);
+    for (std::size_t i = 0; i < Variables.size(); ++i) {
+        if (envSet_[i])
+            qputenv(Variables[i], env_[i]);
+        else
+            qunsetenv(Variables[i]);
+    }
+}
+
+namespace {
+
+class GuardListener : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { guard_ = std::make_unique<GlobalsGuard>(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { guard_.reset(); }
+    std::unique_ptr<GlobalsGuard> guard_;
+};
+
+} // namespace
+
+void GuardEveryTest() {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new GuardListener);
+}
+
+} // namespace vx::test
