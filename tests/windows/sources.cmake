@@ -1,6 +1,5 @@
 # The test files of this folder; a new file is added here.
 set(VX_TESTS_WINDOWS_SOURCES
-    configwindowtest.cpp
     configwindowtest.h
     everywindow.cpp
     everywindow.h
@@ -20,8 +19,8 @@ set(VX_TESTS_WINDOWS_SOURCES
     test_frmrelay_schedulechanges.cpp
     test_frmrelay_tick.cpp
     test_frmrelay_unattended.cpp
+    test_globalsguard.cpp
     test_logwindows.cpp
     test_secondary_windows.cpp
     test_startup.cpp
-    windowstest.cpp
     windowstest.h)
