@@ -644,19 +644,6 @@ BoardBytes frmRelay::BoardsReadInputStates() {
     return bytes;
 }
 
-namespace {
-
-// The pairs whose activity the code box shows: the first pair of an hour-part or cyclic code,
-// and the second and third of "3H".
-bool CodeMakesPairSpecial(const QString& code, int pair) {
-    if (pair == 0)
-        return code == QLatin1String("TH") || code == QLatin1String("MH") || code == QLatin1String("BH") ||
-               code == QLatin1String("3H") || IsNumeric(code);
-    return (pair == 1 || pair == 2) && code == QLatin1String("3H");
-}
-
-} // namespace
-
 void frmRelay::DisplayRelayStates(const BoardBytes& outputs) {
     const ConfigRecordType& cfg = ConfigRecord;
     for (int b = 0; b <= HighestBoardIndex; ++b) {
@@ -676,8 +663,7 @@ void frmRelay::DisplayRelayStates(const BoardBytes& outputs) {
                 }
                 txtStartTime[ts]->setBackColor(cfg.ColorTimeON);
                 txtEndTime[ts]->setBackColor(cfg.ColorTimeON);
-                const QString& code = rec.DayHrEvenOdd;
-                if (code != QLatin1String("EO") && !code.isEmpty() && CodeMakesPairSpecial(code, k))
+                if (RelayDayCode(data, slot).codeBoxShowsPair(k))
                     txtDayHrEvenOdd[slot]->setBackColor(cfg.ColorTimeON);
             }
 

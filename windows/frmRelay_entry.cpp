@@ -146,16 +146,6 @@ void Refuse(bool& Cancel, const std::function<void()>& gotFocus, frmRelay& w, vo
     (w.*msg)(response);
 }
 
-bool IsDayHourCode(const QString& c) {
-    static const QStringList codes = {
-        QStringLiteral("EO"), QStringLiteral("  "), QStringLiteral(" "),  QString(),
-        QStringLiteral("SS"), QStringLiteral("SX"), QStringLiteral("XS"), QStringLiteral("TH"),
-        QStringLiteral("MH"), QStringLiteral("BH"), QStringLiteral("3H"), QStringLiteral("ED"),
-        QStringLiteral("EH"), QStringLiteral("EM"), QStringLiteral("ES"), QStringLiteral("OD"),
-        QStringLiteral("OH"), QStringLiteral("OM"), QStringLiteral("OS")};
-    return codes.contains(c) || IsNumeric(c);
-}
-
 // The start and end boxes share one validation; only the end box warns about a missing start.
 void ValidateTimeBox(frmRelay& w, int slot, bool isStart, bool& Cancel) {
     RelayData& d = w.data;
@@ -326,7 +316,7 @@ void frmRelay::txtDayHrEvenOdd_Validate(int Index, bool& Cancel) {
     TextBox& box = *txtDayHrEvenOdd[Index];
     const QString code = box.Text().left(2).toUpper();
     if (box.Text() != code) box.setText(code);
-    if (!IsDayHourCode(code)) {
+    if (!DayCodeOf(code).isDayHourCode) {
         Refuse(
             Cancel, [this, Index] { txtDayHrEvenOdd_GotFocus(Index); }, *this, &frmRelay::MsgInvalidEvenOdd);
         return;
@@ -339,7 +329,7 @@ void frmRelay::txtDayHrEvenOdd_Validate(int Index, bool& Cancel) {
         write = true;
     }
     TotalTimeShow(data, Index * PairsPerRelay);
-    if (IsNumeric(rec.DayHrEvenOdd)) {
+    if (DayCodeOf(rec.DayHrEvenOdd).cyclic()) {
         // A cyclic relay is never inverted. Cleared before the restart copy is written, so a
         // crash restart cannot bring back an inverted cyclic relay that Invert can no longer clear.
         if (rec.Invert) write = true;
@@ -495,7 +485,7 @@ void frmRelay::lblManual_Click(int Index) {
 
 void frmRelay::lblInvert_Click(int Index) {
     ScheduleRecord& rec = data.ScheduleRecords[Index];
-    if (IsNumeric(rec.DayHrEvenOdd)) return;
+    if (DayCodeOf(rec.DayHrEvenOdd).cyclic()) return;
     if (rec.Invert) {
         rec.Invert = false;
         ShowTotalAgain(*this, Index);
