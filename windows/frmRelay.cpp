@@ -60,6 +60,10 @@ frmRelay::frmRelay(QWidget* parent) : Form(QStringLiteral("frmRelay"), parent) {
     tmrCheckTime = new Timer(this, 900);
     tmrCheckTime->setObjectName(QStringLiteral("tmrCheckTime"));
     tmrCheckTime->Tick = [this] { tmrCheckTime_Timer(); };
+    // The window's font is in place before its controls exist: they take it as they are made,
+    // and Load's ApplyControlFonts finds it set, instead of handing a new font down to every
+    // control of the groups once more.
+    setFont(WindowFont());
     BuildRelayGroups();
     StatusBar1 = new StatusBar(this, 5);
     StatusBar1->setName(QStringLiteral("StatusBar1"));
@@ -446,14 +450,18 @@ void frmRelay::ApplyGroupColors() {
             fraRelayGroup[b * RelaysPerBoard + relay]->setBackColor(ConfigRecord.ColorRelayGroup[relay]);
 }
 
-void frmRelay::ApplyControlFonts() {
+QFont frmRelay::WindowFont() {
     QFont own(QStringLiteral("Arial"));
     own.setPointSizeF(8.25);
     own.setWeight(QFont::Normal);
     own.setUnderline(false);
     own.setItalic(false);
     own.setStrikeOut(false);
-    setFont(own);
+    return own;
+}
+
+void frmRelay::ApplyControlFonts() {
+    setFont(WindowFont());
     for (Control* c : controls_) {
         const QString name = c->Name();
         if (name == QLatin1String("txtStartTime") || name == QLatin1String("txtEndTime") ||

@@ -9,6 +9,7 @@
 #include "scheduler/statetexts.h"
 #include "scheduler/switching.h"
 
+#include <QFont>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -143,6 +144,8 @@ public:
     void SizeFormToGroups();
     void ApplyGroupColors();
     void ApplyControlFonts();
+    // The font ApplyControlFonts gives the window (and so every control that sets none of its own).
+    static QFont WindowFont();
     void ClearRelayDisplay();
     void ShowScheduleOnScreen();
     void LoadHardStopImages();
