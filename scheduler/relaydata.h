@@ -99,4 +99,21 @@ inline bool PairFilled(const RelayData& d, int timeSlot) {
 // tmrCheckTime enabled := FlagTimerAllowed. Ends the tick and every command that stopped it.
 inline void SetTimerState(RelayData& d) { d.View().SetTimerEnabled(d.FlagTimerAllowed); }
 
+// Stops the tick for the length of a command and ends the command with SetTimerState on every
+// way out, early returns included. A way out that must leave the tick stopped (the window is
+// going) calls LeaveStopped() before it returns; the guard then touches the data no more.
+class TickStopped {
+public:
+    explicit TickStopped(RelayData& d) : d_(&d) { d.View().SetTimerEnabled(false); }
+    ~TickStopped() {
+        if (d_) SetTimerState(*d_);
+    }
+    TickStopped(const TickStopped&) = delete;
+    TickStopped& operator=(const TickStopped&) = delete;
+    void LeaveStopped() { d_ = nullptr; }
+
+private:
+    RelayData* d_;
+};
+
 } // namespace vx

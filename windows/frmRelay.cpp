@@ -581,13 +581,16 @@ void frmRelay::ShowStatusHint(const QString& text) {
 // ---- the tick ------------------------------------------------------------------------------
 
 void frmRelay::tmrCheckTime_Timer() {
-    tmrCheckTime->setEnabled(false);
+    TickStopped stopped(data);
     if (sys::HasPendingInput()) {
         const QPointer<frmRelay> self(this);
         sys::DoEvents();
         // The window may have been closed by what just ran: its relays are off then and must
         // stay off.
-        if (!self || !IsLoaded()) return;
+        if (!self || !IsLoaded()) {
+            stopped.LeaveStopped();
+            return;
+        }
     }
     // From here on the tick holds the relays: whatever fails goes to the journal, no box waits
     // for a click (Force Time Check runs this too).
@@ -607,7 +610,6 @@ void frmRelay::tmrCheckTime_Timer() {
         StatusBar1->setPanelText(2, now);
         if (ConfigRecord.TimeWindowOn) frmTime::Get(this).lblTime->setCaption(QStringLiteral("Time: ") + now);
     }
-    SetTimerState(data);
 }
 
 void frmRelay::RefreshRelayStates() {
@@ -791,7 +793,7 @@ void frmRelay::Form_Load() {
 
 void frmRelay::Form_Resize() {
     if (WindowState() == vbMinimized || !FlagFormReady) return;
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     if (FlagFirstResizeSeen) FlagSavePosition = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!ResizeHelper) {
@@ -801,18 +803,18 @@ void frmRelay::Form_Resize() {
     ResizeHelper->ScaleControls();
     FlagFirstResizeSeen = true;
     QApplication::restoreOverrideCursor();
-    SetTimerState(data);
 }
 
 void frmRelay::Form_QueryUnload(bool& cancel, int /*unloadMode*/) {
-    tmrCheckTime->setEnabled(false);
+    TickStopped stopped(data);
     // At the session's end nobody can answer "Save File?": an unsaved schedule stays in the
     // restart file instead (Unload).
-    if (!data.FlagScheduleChanged || !sessionEnd_.isEmpty()) return;
-    if (frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == 2) {
-        cancel = true;
-        SetTimerState(data);
+    if (data.FlagScheduleChanged && sessionEnd_.isEmpty() &&
+        frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == 2) {
+        cancel = true; // the window stays, and its tick runs again
+        return;
     }
+    stopped.LeaveStopped(); // the window is going: its tick stays stopped
 }
 
 void frmRelay::SessionEndClose(const QString& why, int unloadMode) {

@@ -10,7 +10,7 @@
 namespace vx {
 
 void frmRelay::mnuFileConfiguration_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     if (sys::HasPendingInput()) sys::DoEvents();
 
     // A port word of 0 is copied as 9999, so a board with any port word 0 always counts as
@@ -51,7 +51,6 @@ void frmRelay::mnuFileConfiguration_Click() {
     }
     ApplyGroupColors();
     RefreshCaptionAndMenus();
-    SetTimerState(data);
 }
 
 int frmRelay::MsgConfirmConfigRemoval() {
@@ -62,12 +61,11 @@ int frmRelay::MsgConfirmConfigRemoval() {
 }
 
 void frmRelay::mnuFileConfigurationRemove_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     if (MsgConfirmConfigRemoval() == vbOK) {
         clsConfiguration().ConfigurationDeleteFromReg();
         clsConfiguration().ConfigurationDeleteLastPos();
     }
-    SetTimerState(data);
 }
 
 } // namespace vx

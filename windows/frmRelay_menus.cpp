@@ -99,10 +99,9 @@ void frmRelay::WireMenuHandlers() {
 // ---- File ----------------------------------------------------------------------------------
 
 void frmRelay::mnuFileNew_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     if (data.FlagScheduleChanged &&
         frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == 2) {
-        SetTimerState(data);
         return;
     }
     data.FlagRestarted = false;
@@ -118,14 +117,12 @@ void frmRelay::mnuFileNew_Click() {
     data.FlagRestartDisabled = false;
     data.FlagScheduleChanged = false;
     RestartFileWrite(data);
-    SetTimerState(data);
 }
 
 void frmRelay::frmRelay_mnuFileOpen_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     if (data.FlagScheduleChanged &&
         frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == 2) {
-        SetTimerState(data);
         return;
     }
 
@@ -139,7 +136,6 @@ void frmRelay::frmRelay_mnuFileOpen_Click() {
     r.owner = this;
     const std::optional<QString> chosen = ShowOpen(r);
     if (!chosen) {
-        SetTimerState(data);
         return;
     }
 
@@ -172,19 +168,16 @@ void frmRelay::frmRelay_mnuFileOpen_Click() {
     data.FlagRestartDisabled = false;
     data.FlagScheduleChanged = false;
     RestartFileWrite(data);
-    SetTimerState(data);
 }
 
 void frmRelay::frmRelay_mnuFilePrintForm_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     clsPrintScreenOrForm().mPrintForm(*this);
-    SetTimerState(data);
 }
 
 void frmRelay::frmRelay_mnuFilePrintScreen_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     clsPrintScreenOrForm().mPrintScreen(*this);
-    SetTimerState(data);
 }
 
 void frmRelay::frmRelay_mnuFileSave_Click() {
@@ -244,11 +237,10 @@ int frmRelay::ErrorMsgbox_DefaultError() {
 // ---- Tool ----------------------------------------------------------------------------------
 
 void frmRelay::mnuToolLogging_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     ConfigRecord.LoggingOnOff = !ConfigRecord.LoggingOnOff;
     clsConfiguration().ConfigurationFlagLoggingSave(ConfigRecord.LoggingOnOff);
     RefreshCaptionAndMenus();
-    SetTimerState(data);
 }
 
 void frmRelay::mnuToolLogFileView_Click() {
@@ -257,9 +249,8 @@ void frmRelay::mnuToolLogFileView_Click() {
 }
 
 void frmRelay::mnuToolRemoveLogFile_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     ShowFrmLogFileDelete();
-    SetTimerState(data);
 }
 
 void frmRelay::mnuToolRemoveRestartFile_Click() {
@@ -267,28 +258,25 @@ void frmRelay::mnuToolRemoveRestartFile_Click() {
 }
 
 void frmRelay::mnuToolSetRelays_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     RelaysAllOn(data);
-    SetTimerState(data);
 }
 
 void frmRelay::mnuToolSetRelaysDelay_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     ConfigRecord.StepDelayMode = StepDelayOn;
     RelaysAllOn(data);
     ConfigRecord.StepDelayMode = 0;
-    SetTimerState(data);
 }
 
 void frmRelay::mnuToolSetRelaysPause_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     ConfigRecord.StepDelayMode = StepDelayOn;
     RelaysAllOn(data);
     ConfigRecord.StepDelayMode = 0;
     RefreshRelayStates();
     // The relays stay as switched until the user goes on.
     MsgSystemPaused(1, QStringLiteral("ON"));
-    SetTimerState(data);
 }
 
 namespace {
@@ -310,23 +298,21 @@ template <class F> void WithResetForced(F&& reset) {
 } // namespace
 
 void frmRelay::mnuToolResetRelays_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     WithResetForced([this] { RelaysAllOffOnReset(data); });
-    SetTimerState(data);
 }
 
 void frmRelay::mnuToolResetRelaysDelay_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     WithResetForced([this] {
         ConfigRecord.StepDelayMode = StepDelayOn;
         RelaysAllOffOnReset(data);
         ConfigRecord.StepDelayMode = 0;
     });
-    SetTimerState(data);
 }
 
 void frmRelay::mnuToolResetRelaysPause_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     WithResetForced([this] {
         ConfigRecord.StepDelayMode = StepDelayOn;
         RelaysAllOffOnReset(data);
@@ -334,7 +320,6 @@ void frmRelay::mnuToolResetRelaysPause_Click() {
     });
     RefreshRelayStates();
     MsgSystemPaused(1, QStringLiteral("OFF"));
-    SetTimerState(data);
 }
 
 void frmRelay::mnuToolZeroCounters_Click() {
@@ -356,12 +341,11 @@ void frmRelay::mnuToolListAddress_H200_H3FF_Click() {
 }
 
 void frmRelay::mnuToolRunNoBoards_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     ConfigRecord.RunNoBoards = !ConfigRecord.RunNoBoards;
     clsConfiguration().ConfigurationFlagRunNoBoardsSave(ConfigRecord.RunNoBoards);
     RelaysAllOffOnReset(data);
     RefreshCaptionAndMenus();
-    SetTimerState(data);
 }
 
 QString frmRelay::RunOnBootPath() {
@@ -379,7 +363,7 @@ enum class RunOnBoot { Once, Always, Never };
 
 // The three items share one body; the check mark shows the last choice made in this run.
 void RunOnBootChoose(frmRelay& w, RunOnBoot choice) {
-    w.tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(w.data);
     w.mnuToolRunOnBootOnce->setChecked(choice == RunOnBoot::Once);
     w.mnuToolRunOnBootAlways->setChecked(choice == RunOnBoot::Always);
     w.mnuToolRunOnBootNever->setChecked(choice == RunOnBoot::Never);
@@ -403,7 +387,6 @@ void RunOnBootChoose(frmRelay& w, RunOnBoot choice) {
             clsRunOnBootOnceAlways().SetRunMeOnce(path);
         }
     }
-    SetTimerState(w.data);
 }
 
 } // namespace
@@ -458,17 +441,15 @@ void frmRelay::mnuStateMan_StepAll_Click(int Board) {
 }
 
 void frmRelay::mnuStateMan_AllOnPause_Click(int Board) {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     mnuStateMan_AllOn_Click(Board);
     MsgSystemPaused(static_cast<std::int16_t>(Board), QStringLiteral("ON"));
-    SetTimerState(data);
 }
 
 void frmRelay::mnuStateMan_AllOffPause_Click(int Board) {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     mnuStateMan_AllOff_Click(Board);
     MsgSystemPaused(static_cast<std::int16_t>(Board), QStringLiteral("OFF"));
-    SetTimerState(data);
 }
 
 // ---- Help ----------------------------------------------------------------------------------
@@ -509,7 +490,7 @@ QString frmRelay::ResourceListLine(int id, const QString& text) {
 }
 
 void frmRelay::mnuDevPrintResourceFile_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     // A file that cannot be opened simply receives nothing; the other still gets its lines.
     QFile log(winpath::toHost(LogFileNameGet()));
     QFile list(winpath::toHost(sys::AppPath() + QStringLiteral("\\nfoResourceList.txt")));
@@ -531,7 +512,6 @@ void frmRelay::mnuDevPrintResourceFile_Click() {
     if (listOpen) list.write(bytes);
     log.close();
     list.close();
-    SetTimerState(data);
 }
 
 void frmRelay::mnuDevTestRoutine_Click() {

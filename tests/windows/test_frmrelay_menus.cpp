@@ -151,6 +151,37 @@ TEST_F(MenusTest, CancelInTheSavePromptOfNewOrOpenKeepsScheduleNameAndFlags) {
     boxes.onShow({});
 }
 
+// Closing stops the tick; only a close cancelled in the save prompt starts it again, since
+// otherwise the window is going.
+TEST_F(MenusTest, ClosingLeavesTheTickStoppedUnlessCancelledInTheSavePrompt) {
+    struct Case {
+        const char* what;
+        bool edited;
+        int answer; // the save prompt's button; 0 when no prompt is expected
+        bool cancelled;
+        bool tickRuns;
+    };
+    const Case cases[] = {
+        {"unchanged schedule", false, 0, false, false},
+        {"edited, No", true, vbNo, false, false},
+        {"edited, Cancel", true, vbCancel, true, true},
+    };
+    open();
+    for (const auto& c : cases) {
+        boxes.clear();
+        w->data.FlagScheduleChanged = false;
+        if (c.edited) editSchedule();
+        if (c.answer) boxes.answer(c.answer);
+        w->tmrCheckTime->setEnabled(true);
+        bool cancel = false;
+        w->Form_QueryUnload(cancel, vbFormControlMenu);
+        EXPECT_EQ(boxes.count(), c.answer ? 1u : 0u) << c.what;
+        EXPECT_EQ(cancel, c.cancelled) << c.what;
+        EXPECT_EQ(w->tmrCheckTime->Enabled(), c.tickRuns) << c.what;
+    }
+    w->data.FlagScheduleChanged = false;
+}
+
 TEST_F(MenusTest, YesForAnUnnamedScheduleOffersSaveAsAndItsCancelLetsTheCommandGoOn) {
     open();
     // New: Save As is cancelled, the new schedule comes all the same.
