@@ -34,6 +34,14 @@ namespace {
 // The step delay of the stepped commands; 0 switches it off again.
 constexpr std::int16_t StepDelayOn = 2000;
 
+// Runs the switches of a stepped command with the step delay on, and switches it off again
+// afterwards: no other command switches with it.
+template <class F> void WithStepDelay(F&& steps) {
+    ConfigRecord.StepDelayMode = StepDelayOn;
+    steps();
+    ConfigRecord.StepDelayMode = 0;
+}
+
 } // namespace
 
 // ---- binding -------------------------------------------------------------------------------
@@ -264,16 +272,12 @@ void frmRelay::mnuToolSetRelays_Click() {
 
 void frmRelay::mnuToolSetRelaysDelay_Click() {
     const TickStopped stopped(data);
-    ConfigRecord.StepDelayMode = StepDelayOn;
-    RelaysAllOn(data);
-    ConfigRecord.StepDelayMode = 0;
+    WithStepDelay([this] { RelaysAllOn(data); });
 }
 
 void frmRelay::mnuToolSetRelaysPause_Click() {
     const TickStopped stopped(data);
-    ConfigRecord.StepDelayMode = StepDelayOn;
-    RelaysAllOn(data);
-    ConfigRecord.StepDelayMode = 0;
+    WithStepDelay([this] { RelaysAllOn(data); });
     RefreshRelayStates();
     // The relays stay as switched until the user goes on.
     MsgSystemPaused(1, QStringLiteral("ON"));
@@ -304,20 +308,12 @@ void frmRelay::mnuToolResetRelays_Click() {
 
 void frmRelay::mnuToolResetRelaysDelay_Click() {
     const TickStopped stopped(data);
-    WithResetForced([this] {
-        ConfigRecord.StepDelayMode = StepDelayOn;
-        RelaysAllOffOnReset(data);
-        ConfigRecord.StepDelayMode = 0;
-    });
+    WithResetForced([this] { WithStepDelay([this] { RelaysAllOffOnReset(data); }); });
 }
 
 void frmRelay::mnuToolResetRelaysPause_Click() {
     const TickStopped stopped(data);
-    WithResetForced([this] {
-        ConfigRecord.StepDelayMode = StepDelayOn;
-        RelaysAllOffOnReset(data);
-        ConfigRecord.StepDelayMode = 0;
-    });
+    WithResetForced([this] { WithStepDelay([this] { RelaysAllOffOnReset(data); }); });
     RefreshRelayStates();
     MsgSystemPaused(1, QStringLiteral("OFF"));
 }
@@ -434,10 +430,10 @@ void frmRelay::mnuStateMan_AllOff_Click(int Board) {
 }
 
 void frmRelay::mnuStateMan_StepAll_Click(int Board) {
-    ConfigRecord.StepDelayMode = StepDelayOn;
-    mnuStateMan_AllOn_Click(Board);
-    mnuStateMan_AllOff_Click(Board);
-    ConfigRecord.StepDelayMode = 0;
+    WithStepDelay([this, Board] {
+        mnuStateMan_AllOn_Click(Board);
+        mnuStateMan_AllOff_Click(Board);
+    });
 }
 
 void frmRelay::mnuStateMan_AllOnPause_Click(int Board) {

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -463,16 +464,17 @@ TEST_F(MenusTest, SetAndResetAllRelaysSwitchEveryRelayThroughThePort) {
         void (frmRelay::*click)();
         bool on;
         const char* pauseTitle; // nullptr: no pause message
+        bool stepped;           // a step delay after each of the eight switches
     };
     const Case cases[] = {
-        {"Set", &frmRelay::mnuToolSetRelays_Click, true, nullptr},
-        {"Set (w/Delay)", &frmRelay::mnuToolSetRelaysDelay_Click, true, nullptr},
+        {"Set", &frmRelay::mnuToolSetRelays_Click, true, nullptr, false},
+        {"Set (w/Delay)", &frmRelay::mnuToolSetRelaysDelay_Click, true, nullptr, true},
         {"Set (w/Pause)", &frmRelay::mnuToolSetRelaysPause_Click, true,
-         "System is Paused (All board 1 Relays are ON)"},
-        {"Reset", &frmRelay::mnuToolResetRelays_Click, false, nullptr},
-        {"Reset (w/Delay)", &frmRelay::mnuToolResetRelaysDelay_Click, false, nullptr},
+         "System is Paused (All board 1 Relays are ON)", true},
+        {"Reset", &frmRelay::mnuToolResetRelays_Click, false, nullptr, false},
+        {"Reset (w/Delay)", &frmRelay::mnuToolResetRelaysDelay_Click, false, nullptr, true},
         {"Reset (w/Pause)", &frmRelay::mnuToolResetRelaysPause_Click, false,
-         "System is Paused (All board 1 Relays are OFF)"},
+         "System is Paused (All board 1 Relays are OFF)", true},
     };
     ConfigRecord.Boards[0].ResetOnExit = 0;
     open();
@@ -486,9 +488,16 @@ TEST_F(MenusTest, SetAndResetAllRelaysSwitchEveryRelayThroughThePort) {
             latchDuringPause = bus.latch(TestBase);
             timerOffDuringPause = !w->tmrCheckTime->Enabled();
         });
+        QElapsedTimer took;
+        took.start();
         ((*w).*c.click)();
+        const qint64 ms = took.elapsed();
         boxes.onShow({});
         EXPECT_EQ(bus.writes(), ByteByByte(c.on)) << c.item << ": " << vorlixio::toString(bus.writes());
+        // Each step waits at least 20 ms; only a lower bound is safe on a loaded machine.
+        if (c.stepped) {
+            EXPECT_GE(ms, 8 * 20) << c.item << ": the switches are stepped";
+        }
         EXPECT_EQ(ConfigRecord.StepDelayMode, 0) << c.item;
         EXPECT_EQ(ConfigRecord.Boards[0].ResetOnExit, 0) << c.item << ": the board's own flag is back";
         if (c.pauseTitle) {
@@ -689,7 +698,10 @@ TEST_F(MenusTest, ManualSetSwitchesSingleRelaysUntilTheNextTick) {
     EXPECT_EQ(bus.latch(TestBase), 0x00);
 
     bus.clearLog();
+    QElapsedTimer took;
+    took.start();
     w->mnuStateMan[0].StepAll->action()->trigger();
+    EXPECT_GE(took.elapsed(), 16 * 20) << "every one of the sixteen switches is stepped";
     std::vector<A> onThenOff = ByteByByte(true);
     for (const A& a : ByteByByte(false))
         onThenOff.push_back(a);
