@@ -84,7 +84,7 @@ frmLogFileViewer::frmLogFileViewer() : Form(QStringLiteral("frmLogFileViewer")) 
 frmLogFileViewer::~frmLogFileViewer() = default;
 
 void frmLogFileViewer::Form_Load() {
-    const QIcon icon = LoadResIcon(235);
+    const QIcon icon = LoadResIcon(resid::IconLogFileViewer);
     if (!icon.isNull()) setWindowIcon(icon);
     rtbViewLogs->setReadOnly(true);
     QFont font(QStringLiteral("Courier"), 10);

@@ -417,7 +417,7 @@ QWidget* frmRelay::Owner() const {
 // ---- relay groups ------------------------------------------------------------------------
 
 std::int32_t frmRelay::HardStopColor() {
-    static const std::int32_t color = ParseHexLiteral(LoadResString(378)).value_or(0xFF);
+    static const std::int32_t color = ParseHexLiteral(LoadResString(resid::StopColor)).value_or(0xFF);
     return color;
 }
 
@@ -527,7 +527,7 @@ void frmRelay::ShowScheduleOnScreen() {
 }
 
 void frmRelay::LoadHardStopImages() {
-    const QPixmap stop = LoadResPicture(110);
+    const QPixmap stop = LoadResPicture(resid::IconHardStop);
     for (Image* img : imgHardStop)
         img->setPicture(stop);
 }
@@ -535,7 +535,7 @@ void frmRelay::LoadHardStopImages() {
 void frmRelay::LoadDefaultRelayIcons() {
     for (int b = 0; b <= HighestBoardIndex; ++b)
         for (int relay = 0; relay < RelaysPerBoard; ++relay)
-            imgIDIcon[b * RelaysPerBoard + relay]->setPicture(LoadResPicture(121 + relay));
+            imgIDIcon[b * RelaysPerBoard + relay]->setPicture(LoadResPicture(resid::IconRelayFirst + relay));
 }
 
 void frmRelay::LoadRelayIcons(bool showErrors) {
@@ -751,7 +751,7 @@ void frmRelay::Form_Initialize() {
 void frmRelay::Form_Load() {
     if (FlagLoadDone) MsgLoadTwice();
     FlagLoadDone = true;
-    const QIcon icon = LoadResIcon(101);
+    const QIcon icon = LoadResIcon(resid::IconProgram);
     if (!icon.isNull()) setWindowIcon(icon);
     if (RestartFileLoad(data)) data.FlagRestarted = true;
     if (!data.RestartFileOwned) {
@@ -870,7 +870,7 @@ void frmRelay::RefreshCaptionAndMenus() {
     ConfigRecordType& cfg = ConfigRecord;
     const bool named = !cfg.DataFileName.isEmpty() && !cfg.DataFilePath.isEmpty();
     if (data.FlagRestarted)
-        setWindowTitle(LoadResString(1400));
+        setWindowTitle(LoadResString(resid::RestartCaption));
     else if (named)
         setWindowTitle(cfg.DataFilePath + cfg.DataFileName);
     else
