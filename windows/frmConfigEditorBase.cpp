@@ -569,7 +569,7 @@ std::int16_t frmConfigEditorBase::frmConfiguration_FormAskFileSaveCancel(const Q
         clsConfiguration().ConfigurationLoadFromReg();
         return 0;
     default:
-        return 2;
+        return vbCancel;
     }
 }
 
@@ -911,7 +911,7 @@ void frmConfigEditorBase::Form_QueryUnload(bool& cancel, int unloadMode) {
         return;
     }
     if (!FlagConfigChanged) return;
-    if (frmConfiguration_FormAskFileSaveCancel(QStringLiteral("Configuration")) == 2) cancel = true;
+    if (frmConfiguration_FormAskFileSaveCancel(QStringLiteral("Configuration")) == vbCancel) cancel = true;
 }
 
 void frmConfigEditorBase::Form_Unload(bool&) {

@@ -810,7 +810,7 @@ void frmRelay::Form_QueryUnload(bool& cancel, int /*unloadMode*/) {
     // At the session's end nobody can answer "Save File?": an unsaved schedule stays in the
     // restart file instead (Unload).
     if (data.FlagScheduleChanged && sessionEnd_.isEmpty() &&
-        frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == 2) {
+        frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == vbCancel) {
         cancel = true; // the window stays, and its tick runs again
         return;
     }
@@ -966,12 +966,12 @@ int frmRelay::MsgAskSaveFile() {
 
 std::int16_t frmRelay::frmRelay_FormAskFileSaveCancel(const QString& FilePath, const QString& FileName) {
     const int answer = MsgAskSaveFile();
-    if (answer == vbCancel) return 2;
+    if (answer == vbCancel) return vbCancel;
     if (answer != vbYes) return 0;
     // A schedule that could not be written is not given up: the close, New or Open stops as on
     // Cancel (the writer has told the user why).
-    if (!FileName.isEmpty()) return RunFileWrite(data, FilePath, FileName) ? 0 : 2;
-    return SaveRunFileAs() ? 0 : 2;
+    if (!FileName.isEmpty()) return RunFileWrite(data, FilePath, FileName) ? 0 : vbCancel;
+    return SaveRunFileAs() ? 0 : vbCancel;
 }
 
 void frmRelay::UseChosenDataFile(const QString& full) {

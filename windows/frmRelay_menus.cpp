@@ -109,7 +109,7 @@ void frmRelay::WireMenuHandlers() {
 void frmRelay::mnuFileNew_Click() {
     const TickStopped stopped(data);
     if (data.FlagScheduleChanged &&
-        frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == 2) {
+        frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == vbCancel) {
         return;
     }
     data.FlagRestarted = false;
@@ -130,7 +130,7 @@ void frmRelay::mnuFileNew_Click() {
 void frmRelay::frmRelay_mnuFileOpen_Click() {
     const TickStopped stopped(data);
     if (data.FlagScheduleChanged &&
-        frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == 2) {
+        frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == vbCancel) {
         return;
     }
 

@@ -152,6 +152,34 @@ TEST_F(MenusTest, CancelInTheSavePromptOfNewOrOpenKeepsScheduleNameAndFlags) {
     boxes.onShow({});
 }
 
+// The save prompt says vbCancel when the schedule must stay as it is: Cancel, or Yes with a
+// file that could not be written.
+TEST_F(MenusTest, TheSavePromptSaysCancelWhenTheScheduleStays) {
+    struct Case {
+        const char* what;
+        int answer;
+        const char* folder;
+        std::int16_t result;
+    };
+    const Case cases[] = {
+        {"Cancel", vbCancel, "c:\\plans\\", vbCancel},
+        {"No", vbNo, "c:\\plans\\", 0},
+        {"Yes, written", vbYes, "c:\\plans\\", 0},
+        {"Yes, folder missing", vbYes, "c:\\missing\\", vbCancel},
+    };
+    QDir().mkpath(prefix.driveC(QStringLiteral("plans")));
+    open();
+    for (const auto& c : cases) {
+        boxes.clear();
+        boxes.answer(c.answer);
+        EXPECT_EQ(w->frmRelay_FormAskFileSaveCancel(QString::fromLatin1(c.folder), QStringLiteral("old.run")),
+                  c.result)
+            << c.what;
+        ASSERT_FALSE(boxes.shown().empty()) << c.what;
+        EXPECT_EQ(boxes.shown().front().prompt, QStringLiteral("Save File?")) << c.what;
+    }
+}
+
 // Closing stops the tick; only a close cancelled in the save prompt starts it again, since
 // otherwise the window is going.
 TEST_F(MenusTest, ClosingLeavesTheTickStoppedUnlessCancelledInTheSavePrompt) {
