@@ -106,6 +106,22 @@ void frmRelay::WireMenuHandlers() {
 
 // ---- File ----------------------------------------------------------------------------------
 
+namespace {
+
+// The end of File > New and File > Open: the schedule now in the data goes on screen with its
+// icons (a new schedule has none), the relays start from off, and the restart file holds it.
+void ShowReplacedSchedule(frmRelay& w) {
+    w.ShowScheduleOnScreen();
+    w.LoadRelayIcons(true);
+    w.RefreshCaptionAndMenus();
+    RelaysAllOffOnReset(w.data);
+    w.data.FlagRestartDisabled = false;
+    w.data.FlagScheduleChanged = false;
+    RestartFileWrite(w.data);
+}
+
+} // namespace
+
 void frmRelay::mnuFileNew_Click() {
     const TickStopped stopped(data);
     if (data.FlagScheduleChanged &&
@@ -118,13 +134,7 @@ void frmRelay::mnuFileNew_Click() {
 
     ScheduleInitRecords(data);
     ClearRelayDisplay();
-    ShowScheduleOnScreen();
-    RefreshCaptionAndMenus();
-    RelaysAllOffOnReset(data);
-
-    data.FlagRestartDisabled = false;
-    data.FlagScheduleChanged = false;
-    RestartFileWrite(data);
+    ShowReplacedSchedule(*this);
 }
 
 void frmRelay::frmRelay_mnuFileOpen_Click() {
@@ -143,9 +153,7 @@ void frmRelay::frmRelay_mnuFileOpen_Click() {
     r.flags = cdlOFNExplorer | cdlOFNFileMustExist;
     r.owner = this;
     const std::optional<QString> chosen = ShowOpen(r);
-    if (!chosen) {
-        return;
-    }
+    if (!chosen) return;
 
     UseChosenDataFile(*chosen);
 
@@ -169,13 +177,7 @@ void frmRelay::frmRelay_mnuFileOpen_Click() {
                 data.ScheduleRecords[static_cast<std::size_t>(b * RelaysPerBoard + relay)].InputCount = 0;
     }
 
-    ShowScheduleOnScreen();
-    LoadRelayIcons(true);
-    RefreshCaptionAndMenus();
-    RelaysAllOffOnReset(data);
-    data.FlagRestartDisabled = false;
-    data.FlagScheduleChanged = false;
-    RestartFileWrite(data);
+    ShowReplacedSchedule(*this);
 }
 
 void frmRelay::frmRelay_mnuFilePrintForm_Click() {

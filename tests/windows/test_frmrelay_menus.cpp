@@ -297,6 +297,39 @@ TEST_F(MenusTest, OpenSplitsTheChosenNameStoresItLoadsAndLogsWithTwoBackslashes)
     EXPECT_EQ(back.ScheduleRecords[3].DisplayName, QStringLiteral("Pump"));
 }
 
+// New and Open end alike: the relays of a board reset on exit start from off, restarts are written again even after a
+// failed restart write, and the restart file holds the schedule now shown.
+TEST_F(MenusTest, NewAndOpenEndWithTheRelaysOffAndTheRestartFileWritten) {
+    struct Case {
+        const char* item;
+        void (frmRelay::*click)();
+        const char* relay3;
+    };
+    const Case cases[] = {
+        {"New", &frmRelay::mnuFileNew_Click, "Relay 4"},
+        {"Open", &frmRelay::frmRelay_mnuFileOpen_Click, "Pump"},
+    };
+    ConfigRecord.Boards[0].ResetOnExit = 1;
+    writePlan(QStringLiteral("week.run"));
+    open();
+    for (const auto& c : cases) {
+        bus.poke(TestBase, 0xFF);
+        w->data.FlagRestartDisabled = true;
+        QFile::remove(prefix.driveC(QStringLiteral("VXRestart.run")));
+        dialogs.answerFile(QStringLiteral("C:\\plans\\week.run"));
+        ((*w).*c.click)();
+        EXPECT_EQ(bus.latch(TestBase), 0x00) << c.item;
+        EXPECT_FALSE(w->data.FlagRestartDisabled) << c.item;
+        EXPECT_FALSE(w->data.FlagScheduleChanged) << c.item;
+        EXPECT_EQ(w->txtDisplayName[3]->Text(), QString::fromLatin1(c.relay3)) << c.item;
+        RelayData back;
+        ASSERT_EQ(RunFileRead(back, QStringLiteral("c:\\"), QStringLiteral("VXRestart.run"), true), RunFileOk)
+            << c.item;
+        EXPECT_EQ(back.ScheduleRecords[3].DisplayName, QString::fromLatin1(c.relay3)) << c.item;
+    }
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST_F(MenusTest, OpenOfAFileThatDoesNotLoadLeavesANewScheduleButTheRegistryHoldsTheChoice) {
     QDir().mkpath(prefix.driveC(QStringLiteral("plans")));
     prefix.writeFile(prefix.driveC(QStringLiteral("plans/bad.run")), "not a schedule\r\n");
