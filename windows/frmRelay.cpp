@@ -587,7 +587,11 @@ void frmRelay::tmrCheckTime_Timer() {
         sys::DoEvents();
         // The window may have been closed by what just ran: its relays are off then and must
         // stay off.
-        if (!self || !IsLoaded()) {
+        if (!self) {
+            stopped.Forget();
+            return;
+        }
+        if (!IsLoaded()) {
             stopped.LeaveStopped();
             return;
         }

@@ -49,12 +49,27 @@ TEST_F(TickStoppedTest, TheEndFollowsWhetherTheTickIsAllowedThen) {
     EXPECT_EQ(view.calls, (std::vector<bool>{false, false}));
 }
 
+TEST_F(TickStoppedTest, AStepThatStopsTheTickInsideACommandLeavesItStoppedUntilTheCommandEnds) {
+    {
+        const TickStopped command(d);
+        {
+            const TickStopped step(d); // e.g. a log line written by the command
+        }
+        EXPECT_EQ(view.calls, (std::vector<bool>{false, false})) << "no start in the middle";
+    }
+    EXPECT_EQ(view.calls, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(d.TickStops, 0);
+}
+
 TEST_F(TickStoppedTest, LeaveStoppedKeepsTheTickStoppedForAWindowThatIsGoing) {
     {
         TickStopped stopped(d);
         stopped.LeaveStopped();
     }
     EXPECT_EQ(view.calls, std::vector<bool>{false});
+    // The next command starts it again.
+    { const TickStopped next(d); }
+    EXPECT_EQ(view.calls, (std::vector<bool>{false, false, true}));
 }
 
 } // namespace

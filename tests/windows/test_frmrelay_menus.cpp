@@ -297,6 +297,27 @@ TEST_F(MenusTest, OpenSplitsTheChosenNameStoresItLoadsAndLogsWithTwoBackslashes)
     EXPECT_EQ(back.ScheduleRecords[3].DisplayName, QStringLiteral("Pump"));
 }
 
+// A log line written in the middle of File > Open must not start the tick before Open is done:
+// a tick while the icon message is up would switch the relays by the half-loaded schedule.
+TEST_F(MenusTest, OpenKeepsTheTickStoppedUntilItEndsEvenAfterItsLogLine) {
+    ConfigRecord.LoggingOnOff = true;
+    QDir().mkpath(prefix.driveC(QStringLiteral("plans")));
+    RelayData plan;
+    plan.ScheduleRecords[2].IconPath = QStringLiteral("c:\\icons\\gone.ico");
+    ASSERT_TRUE(RunFileWrite(plan, QStringLiteral("c:\\plans\\"), QStringLiteral("icons.run")));
+    open();
+    bool tickRanDuringMessage = true;
+    boxes.onShow([&](const MsgBoxRequest&) { tickRanDuringMessage = w->tmrCheckTime->Enabled(); });
+    dialogs.answerFile(QStringLiteral("C:\\plans\\icons.run"));
+    w->frmRelay_mnuFileOpen_Click();
+    boxes.onShow({});
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(boxes.last().prompt.contains(QStringLiteral("ReSelect Missing Icons")));
+    EXPECT_TRUE(logText().contains(QStringLiteral(" Open C:\\plans\\\\icons.run"))) << "the log line came first";
+    EXPECT_FALSE(tickRanDuringMessage) << "the tick stays stopped while Open's message is up";
+    EXPECT_TRUE(w->tmrCheckTime->Enabled()) << "and runs again once Open is done";
+}
+
 // New and Open end alike: the relays of a board reset on exit start from off, restarts are written again even after a
 // failed restart write, and the restart file holds the schedule now shown.
 TEST_F(MenusTest, NewAndOpenEndWithTheRelaysOffAndTheRestartFileWritten) {
