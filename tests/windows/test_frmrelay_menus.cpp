@@ -46,7 +46,9 @@ protected:
         const QString v = RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, name);
         return v == REGKEYNOTFOUND || v == VALUENAMENOTFOUND ? QString() : v;
     }
-    bool restartFileExists() const { return QFile::exists(prefix.driveC(QStringLiteral("VXRestart.run"))); }
+    bool restartFileExists() const {
+        return QFile::exists(winpath::toHost(RestartFileFolder + RestartFileName));
+    }
     QString hostPath(const QString& windowsPath) const { return winpath::toHost(windowsPath); }
     QString logText() const { return prefix.readFile(hostPath(LogFileNameGet())); }
 
@@ -263,7 +265,7 @@ TEST_F(MenusTest, NewStartsAnEmptyUnnamedScheduleAndRewritesTheRestartFile) {
     // The restart file holds the new, empty schedule.
     ASSERT_TRUE(restartFileExists());
     RelayData back;
-    EXPECT_EQ(RunFileRead(back, QStringLiteral("c:\\"), QStringLiteral("VXRestart.run"), true), RunFileOk);
+    EXPECT_EQ(RunFileRead(back, RestartFileFolder, RestartFileName, true), RunFileOk);
     EXPECT_EQ(back.ScheduleRecords[3].DisplayName, QStringLiteral("Relay 4"));
     EXPECT_TRUE(back.StartTime[18].isEmpty() || back.StartTime[18] == QStringLiteral(" "));
 }
@@ -293,7 +295,7 @@ TEST_F(MenusTest, OpenSplitsTheChosenNameStoresItLoadsAndLogsWithTwoBackslashes)
     EXPECT_EQ(boxes.count(), 0u);
     // The restart file now holds the opened schedule.
     RelayData back;
-    ASSERT_EQ(RunFileRead(back, QStringLiteral("c:\\"), QStringLiteral("VXRestart.run"), true), RunFileOk);
+    ASSERT_EQ(RunFileRead(back, RestartFileFolder, RestartFileName, true), RunFileOk);
     EXPECT_EQ(back.ScheduleRecords[3].DisplayName, QStringLiteral("Pump"));
 }
 
@@ -313,13 +315,15 @@ TEST_F(MenusTest, OpenKeepsTheTickStoppedUntilItEndsEvenAfterItsLogLine) {
     boxes.onShow({});
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_TRUE(boxes.last().prompt.contains(QStringLiteral("ReSelect Missing Icons")));
-    EXPECT_TRUE(logText().contains(QStringLiteral(" Open C:\\plans\\\\icons.run"))) << "the log line came first";
+    EXPECT_TRUE(logText().contains(QStringLiteral(" Open C:\\plans\\\\icons.run")))
+        << "the log line came first";
     EXPECT_FALSE(tickRanDuringMessage) << "the tick stays stopped while Open's message is up";
     EXPECT_TRUE(w->tmrCheckTime->Enabled()) << "and runs again once Open is done";
 }
 
-// New and Open end alike: the relays of a board reset on exit start from off, restarts are written again even after a
-// failed restart write, and the restart file holds the schedule now shown.
+// New and Open end alike: the relays of a board reset on exit start from off, restarts are
+// written again even after a failed restart write, and the restart file holds the schedule now
+// shown.
 TEST_F(MenusTest, NewAndOpenEndWithTheRelaysOffAndTheRestartFileWritten) {
     struct Case {
         const char* item;
@@ -336,7 +340,7 @@ TEST_F(MenusTest, NewAndOpenEndWithTheRelaysOffAndTheRestartFileWritten) {
     for (const auto& c : cases) {
         bus.poke(TestBase, 0xFF);
         w->data.FlagRestartDisabled = true;
-        QFile::remove(prefix.driveC(QStringLiteral("VXRestart.run")));
+        QFile::remove(winpath::toHost(RestartFileFolder + RestartFileName));
         dialogs.answerFile(QStringLiteral("C:\\plans\\week.run"));
         ((*w).*c.click)();
         EXPECT_EQ(bus.latch(TestBase), 0x00) << c.item;
@@ -344,8 +348,7 @@ TEST_F(MenusTest, NewAndOpenEndWithTheRelaysOffAndTheRestartFileWritten) {
         EXPECT_FALSE(w->data.FlagScheduleChanged) << c.item;
         EXPECT_EQ(w->txtDisplayName[3]->Text(), QString::fromLatin1(c.relay3)) << c.item;
         RelayData back;
-        ASSERT_EQ(RunFileRead(back, QStringLiteral("c:\\"), QStringLiteral("VXRestart.run"), true), RunFileOk)
-            << c.item;
+        ASSERT_EQ(RunFileRead(back, RestartFileFolder, RestartFileName, true), RunFileOk) << c.item;
         EXPECT_EQ(back.ScheduleRecords[3].DisplayName, QString::fromLatin1(c.relay3)) << c.item;
     }
     EXPECT_EQ(boxes.count(), 0u);
@@ -606,7 +609,7 @@ TEST_F(MenusTest, ResetAllCountersClearsTheCountsAndOnlyTheCountingLabels) {
         rec(r).CounterOn = r == 1 || r == 4;
         w->lblCounter[r]->setCaption(rec(r).CounterOn ? QString::number(10 + r) : QStringLiteral("Counter"));
     }
-    QFile::remove(prefix.driveC(QStringLiteral("VXRestart.run")));
+    QFile::remove(winpath::toHost(RestartFileFolder + RestartFileName));
     w->mnuToolZeroCounters->action()->trigger();
     for (int r = 0; r < 8; ++r) {
         EXPECT_EQ(rec(r).InputCount, 0) << r;
@@ -630,7 +633,7 @@ TEST_F(MenusTest, ForceTimeCheckRunsTheTickAtOnce) {
 
 TEST_F(MenusTest, RemoveRestartFileDeletesItAndIsQuietWhenThereIsNone) {
     open();
-    ASSERT_TRUE(RunFileWrite(w->data, QStringLiteral("c:\\"), QStringLiteral("VXRestart.run")));
+    ASSERT_TRUE(RunFileWrite(w->data, RestartFileFolder, RestartFileName));
     w->mnuToolRemoveRestartFile->action()->trigger();
     EXPECT_FALSE(restartFileExists());
     w->mnuToolRemoveRestartFile->action()->trigger();
