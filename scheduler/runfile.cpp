@@ -264,7 +264,7 @@ int MsgRestartFileFailed(RelayData& d) {
 }
 
 bool RunFileWrite(RelayData& d, const QString& folder, const QString& name) {
-    d.View().SetTimerEnabled(false);
+    const TickStopped stopped(d);
     ConfigRecord.ConfigVersion = ConfigVersionText();
 
     // The content goes to a temporary file beside the target, which replaces it only once all
@@ -313,7 +313,6 @@ bool RunFileWrite(RelayData& d, const QString& folder, const QString& name) {
     }
     file.discard();
     d.FlagRestarted = false;
-    SetTimerState(d);
     return ok;
 }
 

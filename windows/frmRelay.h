@@ -168,7 +168,8 @@ public:
     int MsgInitializeTwice();
     int MsgLoadTwice();
     int MsgAskSaveFile();
-    // "Save File?": 2 when the user chose Cancel, 0 otherwise (after saving on Yes).
+    // "Save File?": vbCancel when the user chose Cancel (or the schedule could not be written on
+    // Yes), 0 otherwise (after saving on Yes).
     std::int16_t frmRelay_FormAskFileSaveCancel(const QString& FilePath, const QString& FileName);
     // false only when a chosen file could not be written.
     bool SaveRunFileAs();
