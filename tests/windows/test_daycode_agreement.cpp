@@ -3,7 +3,7 @@
 // Each place is watched through what it does, not through the table, so a place that keeps its
 // own idea of a code shows up as a disagreement with the others.
 
-#include "frmrelay_entry_fixture.h"
+#include "tests/support/frmrelay_entry_fixture.h"
 
 #include "scheduler/daycode.h"
 #include "scheduler/schedule.h"
