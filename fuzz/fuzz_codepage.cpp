@@ -5,7 +5,7 @@
 #include "fuzz/fuzzsupport.h"
 #include "platform/codepage.h"
 
-#include <QSet>
+#include <bitset>
 #include <cstring>
 #include <vector>
 
@@ -18,13 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(vx::toAnsi(decoded) == bytes, "toAnsi(fromAnsi(bytes)) == bytes");
 
     // The characters of the code page: what its 256 bytes decode to.
-    static const QSet<char16_t> codePage = [] {
-        QSet<char16_t> s;
+    static const std::bitset<65536> codePage = [] {
+        std::bitset<65536> s;
         for (int b = 0; b < 256; ++b)
-            s.insert(vx::fromAnsi(QByteArray(1, static_cast<char>(b)))[0].unicode());
+            s.set(vx::fromAnsi(QByteArray(1, static_cast<char>(b)))[0].unicode());
         return s;
     }();
-    Check(codePage.size() == 256, "256 different characters");
+    Check(codePage.count() == 256, "256 different characters");
 
     std::vector<char16_t> units(size / 2);
     if (!units.empty()) std::memcpy(units.data(), data, units.size() * sizeof(char16_t));
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString back = vx::fromAnsi(encoded);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (codePage.contains(c))
+        if (codePage.test(c))
             Check(back[i] == text[i], "a character of the code page comes back");
         else
             Check(encoded[i] == '?', "a character outside the code page becomes ?");

@@ -1,8 +1,9 @@
-// The run-file reader on any bytes, as a file in drive C. It never crashes and answers with one
-// of its result codes, showing exactly one box when it fails and none when it reads. What it
-// read, written as a run file, reads back as it was, apart from what the writer is known to
-// change: a text of one blank reads back as "" and a double quote inside a text becomes an
-// apostrophe. A schedule read from a file this program wrote reads back exactly.
+// The run-file reader on any bytes, as a file in drive C. It never crashes, reads nothing
+// larger than its cap and answers with one of its result codes, showing exactly one box when it
+// fails and none when it reads. What it read, written as a run file, reads back as it was,
+// apart from what the writer is known to change: a text of one blank reads back as "" and a
+// double quote inside a text becomes an apostrophe. A schedule read from a file this program
+// wrote reads back exactly.
 #include "app/modRelayStructures.h"
 #include "fuzz/fuzzsupport.h"
 #include "platform/msgbox.h"
@@ -87,6 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int16_t result =
         vx::RunFileRead(*read, QStringLiteral("c:\\"), QStringLiteral("input.run"), true);
     Check(result >= vx::RunFileOk && result <= vx::RunFileVersionNotExist, "a result code of the reader");
+    // Reached only with -max_len above the cap.
+    if (static_cast<qint64>(size) > vx::RunFileMaxBytes)
+        Check(result == vx::RunFileOpenError, "a file larger than the cap is not read");
     Check(boxes.count() == (result == vx::RunFileOk ? 0u : 1u),
           "one box when the read fails, none when it reads");
     if (result != vx::RunFileOk) return 0;
