@@ -99,6 +99,7 @@ QString clsFormCoOrdsGeneral::FormCoOrdsGeneral(Form& frmWork, QString strMode, 
         const QString text = SingleText(frmWork.Left()) + QLatin1Char(',') + SingleText(frmWork.Top()) +
                              QLatin1Char(',') + SingleText(frmWork.Width()) + QLatin1Char(',') +
                              SingleText(frmWork.Height());
+        RegistryBatch batch; // the key the first time, and the value: one write
         RegistrySetValue(
             lngKey, QStringLiteral("\\") + strApp + QStringLiteral("\\") + strSection + QStringLiteral("\\"),
             QStringLiteral("String"), frmWork.Name(), text);

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One benchmark program per file; a new one is added here.
 set(VX_BENCH_PROGRAMS
     bench_engine

@@ -37,6 +37,8 @@ constexpr long ERROR_KEY_DELETED = 1018;
 // No hive the program writes comes near this; a larger file is not a registry of ours.
 constexpr qint64 MaxHiveBytes = qint64(256) << 20;
 
+FileCounts fileCounts;
+
 QString rootName(HKEY root) {
     switch (root) {
     case HKEY_LOCAL_MACHINE:
@@ -210,6 +212,7 @@ bool load(Loaded& l, bool exclusive) {
         // Read the very file that was pinned, not whatever the name means a moment later.
         r = ReadRegularFile(QStringLiteral("/proc/self/fd/%1").arg(pin), MaxHiveBytes);
         if (r.refusal == ReadRefusal::NotFound) r = ReadRegularFile(l.file, MaxHiveBytes);
+        ++fileCounts.reads;
     }
     if (lockFd >= 0) ::close(lockFd);
 
@@ -261,6 +264,7 @@ long save(Loaded& l) {
         return refuseWrite(QStringLiteral("%1 is damaged and could not be copied aside").arg(l.file));
     const bool existed = l.present;
     QString error;
+    ++fileCounts.writes;
     if (!WriteFileAtomically(l.file, text::Serialise(l.hive), &error)) return refuseWrite(error);
     if (!existed) KeepFolderOwner(l.file);
     // Under the exclusive lock nobody else replaces the file: the name is the file just written.
@@ -494,6 +498,10 @@ long Batch::Commit() {
     delete b;
     flushBoxes();
     return rc_;
+}
+
+FileCounts HiveFileCounts() {
+    return fileCounts;
 }
 
 QString HiveFile(HKEY root) {

@@ -65,6 +65,14 @@ long RegCloseKey(HKEY key);
 // Host path of the hive file of a root key.
 QString HiveFile(HKEY root);
 
+// How many times a hive file was read from disk, and written, since the program started
+// (whatever the root): what a start or a command costs in file work.
+struct FileCounts {
+    long reads = 0;
+    long writes = 0;
+};
+FileCounts HiveFileCounts();
+
 // Gathers the changes of the calls made while it is open into one write per hive: one lock,
 // one atomic write, all of the changes or none. Reads inside see the batch's changes. A batch
 // opened inside another joins it; the outermost one writes. The destructor commits what

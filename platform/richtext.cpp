@@ -433,13 +433,47 @@ void RichTextBox::setTextRTF(const QByteArray& rtf) {
     moveCursor(QTextCursor::Start);
 }
 
+// The selection rules both text boxes share: a start beyond the text selects nothing at its end,
+// a length reaches at most to the end.
+namespace {
+
+template <class Edit>
+int SelectionStartOf(const Edit& e) {
+    return e.textCursor().selectionStart();
+}
+
+template <class Edit>
+int SelectionLengthOf(const Edit& e) {
+    const QTextCursor c = e.textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+template <class Edit>
+void SetSelectionStart(Edit& e, int start) {
+    QTextCursor c(e.document());
+    const int end = e.document()->characterCount() - 1;
+    c.setPosition(qBound(0, start, qMax(0, end)));
+    e.setTextCursor(c);
+}
+
+template <class Edit>
+void SetSelectionLength(Edit& e, int length) {
+    QTextCursor c = e.textCursor();
+    const int start = c.selectionStart();
+    const int end = e.document()->characterCount() - 1;
+    c.setPosition(start);
+    c.setPosition(qBound(start, start + qMax(0, length), qMax(start, end)), QTextCursor::KeepAnchor);
+    e.setTextCursor(c);
+}
+
+} // namespace
+
 int RichTextBox::SelStart() const {
-    return textCursor().selectionStart();
+    return SelectionStartOf(*this);
 }
 
 int RichTextBox::SelLength() const {
-    const QTextCursor c = textCursor();
-    return c.selectionEnd() - c.selectionStart();
+    return SelectionLengthOf(*this);
 }
 
 QString RichTextBox::SelText() const {
@@ -448,19 +482,11 @@ QString RichTextBox::SelText() const {
 }
 
 void RichTextBox::setSelStart(int start) {
-    QTextCursor c(document());
-    const int end = document()->characterCount() - 1;
-    c.setPosition(qBound(0, start, qMax(0, end)));
-    setTextCursor(c);
+    SetSelectionStart(*this, start);
 }
 
 void RichTextBox::setSelLength(int length) {
-    QTextCursor c = textCursor();
-    const int start = c.selectionStart();
-    const int end = document()->characterCount() - 1;
-    c.setPosition(start);
-    c.setPosition(qBound(start, start + qMax(0, length), qMax(start, end)), QTextCursor::KeepAnchor);
-    setTextCursor(c);
+    SetSelectionLength(*this, length);
 }
 
 void RichTextBox::SelPrint(QPrinter& printer) {
@@ -480,28 +506,19 @@ void RichTextBox::SelPrint(QPrinter& printer) {
 PlainTextBox::PlainTextBox(QWidget* parent) : QPlainTextEdit(parent) {}
 
 int PlainTextBox::SelStart() const {
-    return textCursor().selectionStart();
+    return SelectionStartOf(*this);
 }
 
 int PlainTextBox::SelLength() const {
-    const QTextCursor c = textCursor();
-    return c.selectionEnd() - c.selectionStart();
+    return SelectionLengthOf(*this);
 }
 
 void PlainTextBox::setSelStart(int start) {
-    QTextCursor c(document());
-    const int end = document()->characterCount() - 1;
-    c.setPosition(qBound(0, start, qMax(0, end)));
-    setTextCursor(c);
+    SetSelectionStart(*this, start);
 }
 
 void PlainTextBox::setSelLength(int length) {
-    QTextCursor c = textCursor();
-    const int start = c.selectionStart();
-    const int end = document()->characterCount() - 1;
-    c.setPosition(start);
-    c.setPosition(qBound(start, start + qMax(0, length), qMax(start, end)), QTextCursor::KeepAnchor);
-    setTextCursor(c);
+    SetSelectionLength(*this, length);
 }
 
 void PlainTextBox::SelPrint(QPrinter& printer) {

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The files of this layer; a new file is added here.
 set(vx_platform_SOURCES
     atomicfile.cpp

@@ -9,6 +9,8 @@
 // An unknown id gives a null icon or picture, which a window simply does not set.
 #pragma once
 
+#include "resources/resids.h"
+
 #include <QIcon>
 #include <QPixmap>
 

@@ -1,6 +1,8 @@
 // The program's string table: tool tips, list items, default settings and colours, captions.
 #pragma once
 
+#include "resources/resids.h"
+
 #include <QString>
 
 namespace vx {

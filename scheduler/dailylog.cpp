@@ -203,15 +203,14 @@ void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts&
 
 void LogWriteAction(RelayData& d, const QString& action, const QString& detail) {
     if (!ConfigRecord.LoggingOnOff) return;
-    d.View().SetTimerEnabled(false);
+    const TickStopped stopped(d);
     const QString line = TimeText(TimeOfDay()) + QLatin1Char(' ') + ShortDateText(Today()) +
                          QLatin1Char(' ') + action + QLatin1Char(' ') + detail;
     AppendLines(LogFileNameGet(), {line});
-    SetTimerState(d);
 }
 
 void LogListAddressesH200H3FF(RelayData& d) {
-    d.View().SetTimerEnabled(false);
+    const TickStopped stopped(d);
     const QString path = LogFileNameGet();
     // Real ports are read only while boards are in use and the library may reach them, and then
     // only the boards' own ports: a read of another card's register is not harmless (a serial
@@ -256,7 +255,6 @@ void LogListAddressesH200H3FF(RelayData& d) {
     AppendLines(path, lines);
     // A listing of ports the library could not reach would show only zeros: say so.
     if (real) PortAccessCheck(d);
-    SetTimerState(d);
 }
 
 } // namespace vx

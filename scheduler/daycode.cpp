@@ -119,4 +119,17 @@ DayCodeInfo DayCodeOf(const QString& code) {
     return Complete(info);
 }
 
+QString UpgradedDayCode(const QString& code) {
+    const char* upgraded = DayCodeOf(code).upgradedTo;
+    return upgraded ? QString::fromLatin1(upgraded) : code;
+}
+
+std::vector<QString> DayCodeTexts() {
+    std::vector<QString> texts;
+    texts.reserve(Table.size());
+    for (const Entry& e : Table)
+        texts.push_back(QString::fromLatin1(e.text));
+    return texts;
+}
+
 } // namespace vx

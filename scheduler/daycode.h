@@ -1,12 +1,14 @@
 // The day/hour codes of a relay in one table: what each code does to each of the six pairs,
 // whether the grid accepts it as a code, and the code an older schedule file's code stands for.
-// The evaluation and the total on-time both dispatch through it.
+// The evaluation, the total on-time, the code box's colour, the grid's code check and the
+// schedule-file reader all go through it, so a new code is one new row of the table.
 #pragma once
 
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace vx {
 
@@ -65,9 +67,26 @@ struct DayCodeInfo {
     PairRule rule(int k) const {
         return k >= 0 && k < int(rules.size()) ? rules[std::size_t(k)] : PairRule::Plain;
     }
+
+    // The code box shows the activity of pair k: the pair follows the parts of the hour or the
+    // cycle, which its time boxes alone do not show.
+    bool codeBoxShowsPair(int k) const {
+        const PairRule r = rule(k);
+        return r == PairRule::TopOfHour || r == PairRule::MidHour || r == PairRule::BottomOfHour ||
+               r == PairRule::Cyclic;
+    }
+
+    // A cyclic code: the relay toggles by itself, so it is never inverted.
+    bool cyclic() const { return code == DayCode::Cyclic; }
 };
 
 // Looks a code up (exact, case-sensitive). Allocates nothing for the lettered codes.
 DayCodeInfo DayCodeOf(const QString& code);
+
+// The code a schedule file's code is read as: its upgraded form, or the code as it stands.
+QString UpgradedDayCode(const QString& code);
+
+// Every text the table names, in table order (the numeric codes are no rows of it).
+std::vector<QString> DayCodeTexts();
 
 } // namespace vx

@@ -119,6 +119,8 @@ struct RelayData {
     bool RestartFileOwned = true;
     bool FlagScheduleChanged = false;
     bool FlagTimerAllowed = false;
+    // TickStopped guards open on this data; only the outermost one starts the tick again.
+    int TickStops = 0;
 
     // Clock minute of the last state line of the daily log.
     std::int16_t LastLoggedMinute = 0;
@@ -148,5 +150,32 @@ std::uint8_t RelayDayMask(const RelayData& d, int slot);
 
 // tmrCheckTime enabled := FlagTimerAllowed. Ends the tick and every command that stopped it.
 inline void SetTimerState(RelayData& d) { d.View().SetTimerEnabled(d.FlagTimerAllowed); }
+
+// Stops the tick for the length of a command and ends the command with SetTimerState on every
+// way out, early returns included. Guards nest: a step that stops the tick on its own (writing a
+// run file, a log line) inside a command leaves it stopped until the command itself ends, so no
+// tick runs on a half-changed schedule while a box of the command is open.
+class TickStopped {
+public:
+    explicit TickStopped(RelayData& d) : d_(&d) {
+        ++d.TickStops;
+        d.View().SetTimerEnabled(false);
+    }
+    ~TickStopped() {
+        if (d_ && --d_->TickStops == 0) SetTimerState(*d_);
+    }
+    TickStopped(const TickStopped&) = delete;
+    TickStopped& operator=(const TickStopped&) = delete;
+    // A way out that must leave the tick stopped, because the window is going.
+    void LeaveStopped() {
+        if (d_) --d_->TickStops;
+        d_ = nullptr;
+    }
+    // The data went with its window (closed by what ran meanwhile): touch it no more.
+    void Forget() { d_ = nullptr; }
+
+private:
+    RelayData* d_;
+};
 
 } // namespace vx

@@ -189,21 +189,11 @@ private:
 
 enum class Layout { Current, Tag20000424 };
 
-void UpgradeCode(QString& code) {
-    if (code == QLatin1String("CO"))
-        code = QStringLiteral("TH");
-    else if (code == QLatin1String("MO") || code == QLatin1String("MM"))
-        code = QStringLiteral("MH");
-    else if (code == QLatin1String("FO"))
-        code = QStringLiteral("BH");
-}
-
 void ReadRelay(RelayData& d, FieldReader& in, int slot, int highestPair, Layout layout, int& stage) {
     ScheduleRecord& rec = d.ScheduleRecords[slot];
     rec.DisplayName = in.text();
     rec.DaysOfWeek = in.text();
-    rec.DayHrEvenOdd = in.text();
-    UpgradeCode(rec.DayHrEvenOdd);
+    rec.DayHrEvenOdd = UpgradedDayCode(in.text());
     in.flag(rec.Manual);
     in.flag(rec.Invert);
     in.flag(rec.CounterOn);
@@ -213,7 +203,7 @@ void ReadRelay(RelayData& d, FieldReader& in, int slot, int highestPair, Layout 
     }
     rec.IconPath = in.text();
     // A cyclic relay toggles by itself; inverting it would only shift its phase.
-    if (IsNumeric(rec.DayHrEvenOdd)) rec.Invert = false;
+    if (DayCodeOf(rec.DayHrEvenOdd).cyclic()) rec.Invert = false;
     stage = 3;
     for (int k = 0; k <= highestPair; ++k) {
         const int ts = slot * PairsPerRelay + k;
@@ -274,7 +264,7 @@ int MsgRestartFileFailed(RelayData& d) {
 }
 
 bool RunFileWrite(RelayData& d, const QString& folder, const QString& name) {
-    d.View().SetTimerEnabled(false);
+    const TickStopped stopped(d);
     ConfigRecord.ConfigVersion = ConfigVersionText();
 
     // The content goes to a temporary file beside the target, which replaces it only once all
@@ -323,7 +313,6 @@ bool RunFileWrite(RelayData& d, const QString& folder, const QString& name) {
     }
     file.discard();
     d.FlagRestarted = false;
-    SetTimerState(d);
     return ok;
 }
 

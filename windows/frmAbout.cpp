@@ -77,14 +77,14 @@ void frmAbout::LoadDocument(RichTextBox* box, int id, const QString& type) {
 }
 
 void frmAbout::Form_Load() {
-    const QIcon icon = LoadResIcon(200);
+    const QIcon icon = LoadResIcon(resid::IconAbout);
     if (!icon.isNull()) setWindowIcon(icon);
     setWindowTitle(QStringLiteral("About ") + AppTitle());
     lblVersion->setCaption(AppVersionText());
     lblVersion->setAutoSize(true);
     lblTitle->setCaption(AppTitle());
-    LoadDocument(rtbAboutDescription, 101, QStringLiteral("rtfAboutDescription"));
-    LoadDocument(rtbAboutWarning, 102, QStringLiteral("rtfAboutWarning"));
+    LoadDocument(rtbAboutDescription, resid::DocAboutDescription, QStringLiteral("rtfAboutDescription"));
+    LoadDocument(rtbAboutWarning, resid::DocAboutWarning, QStringLiteral("rtfAboutWarning"));
     FormPositionRestore(*this);
 }
 

@@ -332,7 +332,9 @@ void frmConfigEditorBase::BuildBackgroundLabel() {
     lblBackground->setName(QStringLiteral("lblBackground"));
     lblBackground->setAlignment(Qt::AlignCenter);
     lblBackground->Move(kRightLeft, 60, 1230, kLabelHeight);
-    lblBackground->MouseMove = [this](int, int, double, double) { LoadTipOnce(lblBackground, 302); };
+    lblBackground->MouseMove = [this](int, int, double, double) {
+        LoadTipOnce(lblBackground, resid::TipChipSetType);
+    };
 }
 
 void frmConfigEditorBase::BuildColorButtons(const std::array<QPointF, 10>& status,
@@ -347,7 +349,8 @@ void frmConfigEditorBase::BuildColorButtons(const std::array<QPointF, 10>& statu
         b->Click = [this, k] { cmdSetColorIndicator_Click(k); };
         // The tip follows the hovered button at every move.
         b->MouseMove = [this, k](int, int, double, double) {
-            cmdSetColorIndicator[k]->setToolTipText(LoadResString(StringNumber(350) + k));
+            cmdSetColorIndicator[k]->setToolTipText(
+                LoadResString(StringNumber(resid::StatusColorTipsFirst) + k));
         };
         cmdSetColorIndicator[k] = b;
     }
@@ -357,7 +360,8 @@ void frmConfigEditorBase::BuildColorButtons(const std::array<QPointF, 10>& statu
         b->Move(group[i].x(), group[i].y(), 1140, 315);
         b->Click = [this, i] { cmdSetColorGroupBkgrnd_Click(i); };
         b->MouseMove = [this, i](int, int, double, double) {
-            cmdSetColorGroupBkgrnd[i]->setToolTipText(LoadResString(StringNumber(338) + i));
+            cmdSetColorGroupBkgrnd[i]->setToolTipText(
+                LoadResString(StringNumber(resid::GroupColorTipsFirst) + i));
         };
         cmdSetColorGroupBkgrnd[i] = b;
     }
@@ -436,7 +440,7 @@ void frmConfigEditorBase::WireBoardHandlers() {
                     ConfigMarkChanged();
                 }
             };
-            t->MouseMove = [this, t](int, int, double, double) { LoadTipOnce(t, 311); };
+            t->MouseMove = [this, t](int, int, double, double) { LoadTipOnce(t, resid::TipRelayName); };
         }
         CheckBox* log = chkLogBoard[b];
         log->Click = [this, b, log] {
@@ -447,7 +451,7 @@ void frmConfigEditorBase::WireBoardHandlers() {
                 ConfigMarkChanged();
             }
         };
-        log->MouseMove = [this, log](int, int, double, double) { LoadTipOnce(log, 312); };
+        log->MouseMove = [this, log](int, int, double, double) { LoadTipOnce(log, resid::TipLogBoard); };
         CheckBox* reset = chkResetOnExit[b];
         reset->Click = [this, b, reset] {
             if (b > HighestBoardIndex) return;
@@ -457,8 +461,12 @@ void frmConfigEditorBase::WireBoardHandlers() {
                 ConfigMarkChanged();
             }
         };
-        reset->MouseMove = [this, reset](int, int, double, double) { LoadTipOnce(reset, 314); };
-        lblBoard[b]->MouseMove = [this, b](int, int, double, double) { LoadTipOnce(lblBoard[b], 300); };
+        reset->MouseMove = [this, reset](int, int, double, double) {
+            LoadTipOnce(reset, resid::TipResetOnExit);
+        };
+        lblBoard[b]->MouseMove = [this, b](int, int, double, double) {
+            LoadTipOnce(lblBoard[b], resid::TipBoard);
+        };
     }
 
     // The flag is compared as a number with the box value: a set box (1) always differs from
@@ -471,7 +479,7 @@ void frmConfigEditorBase::WireBoardHandlers() {
         }
     };
     chkWarnOverlapTime->MouseMove = [this](int, int, double, double) {
-        LoadTipOnce(chkWarnOverlapTime, 318);
+        LoadTipOnce(chkWarnOverlapTime, resid::TipWarnOverlapTime);
     };
 
     txtLogFilePath->GotFocus = [this] { txtLogFilePath->selectAll(); };
@@ -493,16 +501,20 @@ void frmConfigEditorBase::WireBoardHandlers() {
         }
     };
     txtLogFilePath->DblClick = [this] { cmdLogFilePathBrowse_Click(); };
-    txtLogFilePath->MouseMove = [this](int, int, double, double) { LoadTipOnce(txtLogFilePath, 316); };
+    txtLogFilePath->MouseMove = [this](int, int, double, double) {
+        LoadTipOnce(txtLogFilePath, resid::TipLogFilePath);
+    };
     cmdLogFilePathBrowse->Click = [this] { cmdLogFilePathBrowse_Click(); };
     cmdLogFilePathBrowse->MouseMove = [this](int, int, double, double) {
-        LoadTipOnce(cmdLogFilePathBrowse, 316);
+        LoadTipOnce(cmdLogFilePathBrowse, resid::TipLogFilePath);
     };
 
     const std::pair<Label*, int> labelTips[] = {
-        {lblChipSetType, 302}, {lblBaseAddress, 303}, {lblInputAddress, 304},
-        {lblCntlAddress, 306}, {lblPortConfig, 308},  {lblRelayName, 311},
-        {lblLoggingYN, 312},   {lblResetOnExit, 314}, {lblLogFilePath, 316}};
+        {lblChipSetType, resid::TipChipSetType},   {lblBaseAddress, resid::TipBaseAddress},
+        {lblInputAddress, resid::TipInputAddress}, {lblCntlAddress, resid::TipCntlAddress},
+        {lblPortConfig, resid::TipPortConfig},     {lblRelayName, resid::TipRelayName},
+        {lblLoggingYN, resid::TipLogBoard},        {lblResetOnExit, resid::TipResetOnExit},
+        {lblLogFilePath, resid::TipLogFilePath}};
     for (const auto& [label, id] : labelTips) {
         Label* l = label;
         const int tip = id;
@@ -553,24 +565,24 @@ std::int16_t frmConfigEditorBase::frmConfiguration_FormAskFileSaveCancel(const Q
         clsConfiguration().ConfigurationLoadFromReg();
         return 0;
     default:
-        return 2;
+        return vbCancel;
     }
 }
 
 void frmConfigEditorBase::FormLoadCmbBoxToolTips() {
     if (!HasBoards()) return;
     for (int b = 0; b <= HighestBoardIndex; ++b) {
-        cmbChipSetType[b]->setToolTipText(LoadResString(302));
-        cmbBaseAddress[b]->setToolTipText(LoadResString(303));
-        cmbInputAddress[b]->setToolTipText(LoadResString(304));
-        cmbCntlAddress[b]->setToolTipText(LoadResString(306));
-        cmbPortConfigValue[b]->setToolTipText(LoadResString(308));
+        cmbChipSetType[b]->setToolTipText(LoadResString(resid::TipChipSetType));
+        cmbBaseAddress[b]->setToolTipText(LoadResString(resid::TipBaseAddress));
+        cmbInputAddress[b]->setToolTipText(LoadResString(resid::TipInputAddress));
+        cmbCntlAddress[b]->setToolTipText(LoadResString(resid::TipCntlAddress));
+        cmbPortConfigValue[b]->setToolTipText(LoadResString(resid::TipPortConfig));
     }
 }
 
 void frmConfigEditorBase::ConfigLoadAddressLists(int) {
     if (!HasBoards()) return;
-    const int first = StringNumber(597), last = StringNumber(598);
+    const int first = StringNumber(resid::PortRowsFirst), last = StringNumber(resid::PortRowsLast);
     QStringList lists[4];
     for (int k = 0; k <= last - first; ++k) {
         const QStringList fields = LoadResString(first + k).split(QLatin1Char(','));
@@ -584,7 +596,7 @@ void frmConfigEditorBase::ConfigLoadAddressLists(int) {
 
 void frmConfigEditorBase::ConfigLoadChipSetTypes(int Index) {
     if (!HasBoards() || Index < 0 || Index > 3) return;
-    const int first = StringNumber(547), last = StringNumber(548);
+    const int first = StringNumber(resid::ChipSetTypesFirst), last = StringNumber(resid::ChipSetTypesLast);
     QStringList names;
     for (int k = 0; k <= last - first; ++k)
         names << LoadResString(first + k);
@@ -696,9 +708,9 @@ void frmConfigEditorBase::ConfigFormToRecord() {
 void frmConfigEditorBase::ConfigDefaultAddresses(int first) {
     if (!HasBoards()) return;
     for (int b = std::max(0, first); b <= HighestBoardIndex; ++b) {
-        SetComboText(cmbChipSetType[b], DefaultElement(500, b));
+        SetComboText(cmbChipSetType[b], DefaultElement(resid::DefaultChipSetTypes, b));
         for (int f = PortBase; f <= PortConfig; ++f)
-            PortCombo(static_cast<PortField>(f), b)->setText(DefaultElement(501 + f, b));
+            PortCombo(static_cast<PortField>(f), b)->setText(DefaultElement(resid::DefaultPortsFirst + f, b));
     }
 }
 
@@ -732,9 +744,10 @@ void frmConfigEditorBase::ConfigDefaultWarnOverlapTime() {
 void frmConfigEditorBase::ConfigDefaultColors() {
     if (!HasColors()) return;
     for (int k = 0; k < 10; ++k)
-        if (const auto v = ParseHexLiteral(LoadResString(368 + k))) cmdSetColorIndicator[k]->setBackColor(*v);
+        if (const auto v = ParseHexLiteral(LoadResString(resid::DefaultStatusColorFirst + k)))
+            cmdSetColorIndicator[k]->setBackColor(*v);
     for (int i = 0; i < 8; ++i)
-        if (const auto v = ParseHexLiteral(LoadResString(360 + i)))
+        if (const auto v = ParseHexLiteral(LoadResString(resid::DefaultGroupColorFirst + i)))
             cmdSetColorGroupBkgrnd[i]->setBackColor(*v);
 }
 
@@ -851,7 +864,7 @@ bool frmConfigEditorBase::NoColorsChosen() {
 
 void frmConfigEditorBase::Form_Load() {
     bool defaultColorsShown = false;
-    const QIcon icon = LoadResIcon(205);
+    const QIcon icon = LoadResIcon(resid::IconConfiguration);
     if (!icon.isNull()) setWindowIcon(icon);
 
     ConfigRecord.ConfigVersion = clsConfiguration().ConfigurationLoadVersionFromReg();
@@ -911,7 +924,7 @@ void frmConfigEditorBase::Form_QueryUnload(bool& cancel, int unloadMode) {
         return;
     }
     if (!FlagConfigChanged) return;
-    if (frmConfiguration_FormAskFileSaveCancel(QStringLiteral("Configuration")) == 2) cancel = true;
+    if (frmConfiguration_FormAskFileSaveCancel(QStringLiteral("Configuration")) == vbCancel) cancel = true;
 }
 
 void frmConfigEditorBase::Form_Unload(bool&) {

@@ -34,6 +34,8 @@ public:
 
     // ---- procedures of the editor ----
     void ConfigMarkChanged();
+    // "Save File?": vbCancel when the user chose Cancel, 0 otherwise (after saving on Yes or
+    // reloading the stored configuration on No).
     std::int16_t frmConfiguration_FormAskFileSaveCancel(const QString& FileName);
     void FormLoadCmbBoxToolTips();
     void FormLoadCmdButToolTips() {}

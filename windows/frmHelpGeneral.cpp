@@ -60,8 +60,8 @@ frmHelpGeneral::frmHelpGeneral() : Form(QStringLiteral("frmHelpGeneral")) {
 frmHelpGeneral::~frmHelpGeneral() = default;
 
 void frmHelpGeneral::Form_Load() {
-    SetIcon(*this, 215);
-    const QString file = clsLoadCustomResource().LoadRTFResource(103, QStringLiteral("rtfHelp"));
+    SetIcon(*this, resid::IconHelpGeneral);
+    const QString file = clsLoadCustomResource().LoadRTFResource(resid::DocHelp, QStringLiteral("rtfHelp"));
     if (!file.isEmpty()) rtbHelp->LoadFile(file, true);
     rtbHelp->setReadOnly(true);
     if (!file.isEmpty()) QFile::remove(winpath::toHost(file));
@@ -126,7 +126,7 @@ frmHelpConfiguration::frmHelpConfiguration() : Form(QStringLiteral("frmHelpConfi
 frmHelpConfiguration::~frmHelpConfiguration() = default;
 
 void frmHelpConfiguration::Form_Load() {
-    SetIcon(*this, 210);
+    SetIcon(*this, resid::IconHelpConfiguration);
     FormPositionRestore(*this);
 }
 

@@ -68,7 +68,7 @@ void frmLogFileDelete::ShowFolder(const QString& logFolder) {
 }
 
 void frmLogFileDelete::Form_Load() {
-    const QIcon icon = LoadResIcon(225);
+    const QIcon icon = LoadResIcon(resid::IconLogFileDelete);
     if (!icon.isNull()) setWindowIcon(icon);
     cmdDelete->setEnabled(false);
     // The pattern is set before the lists move to the log folder, so that the folder is read

@@ -50,7 +50,7 @@ void frmLogFilePath::ShowLogFolder() {
 }
 
 void frmLogFilePath::Form_Load() {
-    const QIcon icon = LoadResIcon(230);
+    const QIcon icon = LoadResIcon(resid::IconLogFilePath);
     if (!icon.isNull()) setWindowIcon(icon);
     try {
         ShowLogFolder();

@@ -188,7 +188,7 @@ void frmLogFileViewer::FinishLoading() {
 }
 
 void frmLogFileViewer::Form_Load() {
-    const QIcon icon = LoadResIcon(235);
+    const QIcon icon = LoadResIcon(resid::IconLogFileViewer);
     if (!icon.isNull()) setWindowIcon(icon);
     rtbViewLogs->setReadOnly(true);
     QFont font(QStringLiteral("Courier"), 10);

@@ -60,6 +60,10 @@ frmRelay::frmRelay(QWidget* parent) : Form(QStringLiteral("frmRelay"), parent) {
     tmrCheckTime = new Timer(this, 900);
     tmrCheckTime->setObjectName(QStringLiteral("tmrCheckTime"));
     tmrCheckTime->Tick = [this] { tmrCheckTime_Timer(); };
+    // The window's font is in place before its controls exist: they take it as they are made,
+    // and Load's ApplyControlFonts finds it set, instead of handing a new font down to every
+    // control of the groups once more.
+    setFont(WindowFont());
     BuildRelayGroups();
     StatusBar1 = new StatusBar(this, 5);
     StatusBar1->setName(QStringLiteral("StatusBar1"));
@@ -419,7 +423,7 @@ QWidget* frmRelay::Owner() const {
 // ---- relay groups ------------------------------------------------------------------------
 
 std::int32_t frmRelay::HardStopColor() {
-    static const std::int32_t color = ParseHexLiteral(LoadResString(378)).value_or(0xFF);
+    static const std::int32_t color = ParseHexLiteral(LoadResString(resid::StopColor)).value_or(0xFF);
     return color;
 }
 
@@ -446,14 +450,18 @@ void frmRelay::ApplyGroupColors() {
             fraRelayGroup[b * RelaysPerBoard + relay]->setBackColor(ConfigRecord.ColorRelayGroup[relay]);
 }
 
-void frmRelay::ApplyControlFonts() {
+QFont frmRelay::WindowFont() {
     QFont own(QStringLiteral("Arial"));
     own.setPointSizeF(8.25);
     own.setWeight(QFont::Normal);
     own.setUnderline(false);
     own.setItalic(false);
     own.setStrikeOut(false);
-    setFont(own);
+    return own;
+}
+
+void frmRelay::ApplyControlFonts() {
+    setFont(WindowFont());
     for (Control* c : controls_) {
         const QString name = c->Name();
         if (name == QLatin1String("txtStartTime") || name == QLatin1String("txtEndTime") ||
@@ -529,7 +537,7 @@ void frmRelay::ShowScheduleOnScreen() {
 }
 
 void frmRelay::LoadHardStopImages() {
-    const QPixmap stop = LoadResPicture(110);
+    const QPixmap stop = LoadResPicture(resid::IconHardStop);
     for (Image* img : imgHardStop)
         img->setPicture(stop);
 }
@@ -537,7 +545,7 @@ void frmRelay::LoadHardStopImages() {
 void frmRelay::LoadDefaultRelayIcons() {
     for (int b = 0; b <= HighestBoardIndex; ++b)
         for (int relay = 0; relay < RelaysPerBoard; ++relay)
-            imgIDIcon[b * RelaysPerBoard + relay]->setPicture(LoadResPicture(121 + relay));
+            imgIDIcon[b * RelaysPerBoard + relay]->setPicture(LoadResPicture(resid::IconRelayFirst + relay));
 }
 
 void frmRelay::LoadRelayIcons(bool showErrors) {
@@ -583,13 +591,20 @@ void frmRelay::ShowStatusHint(const QString& text) {
 // ---- the tick ------------------------------------------------------------------------------
 
 void frmRelay::tmrCheckTime_Timer() {
-    tmrCheckTime->setEnabled(false);
+    TickStopped stopped(data);
     if (sys::HasPendingInput()) {
         const QPointer<frmRelay> self(this);
         sys::DoEvents();
         // The window may have been closed by what just ran: its relays are off then and must
         // stay off.
-        if (!self || !IsLoaded()) return;
+        if (!self) {
+            stopped.Forget();
+            return;
+        }
+        if (!IsLoaded()) {
+            stopped.LeaveStopped();
+            return;
+        }
     }
     // From here on the tick holds the relays: whatever fails goes to the journal, no box waits
     // for a click (Force Time Check runs this too).
@@ -612,7 +627,6 @@ void frmRelay::tmrCheckTime_Timer() {
         StatusBar1->setPanelText(2, text);
         if (ConfigRecord.TimeWindowOn) frmTime::Get(this).lblTime->setCaption(QStringLiteral("Time: ") + text);
     }
-    SetTimerState(data);
 }
 
 void frmRelay::RefreshRelayStates() {
@@ -644,19 +658,6 @@ BoardBytes frmRelay::BoardsReadInputStates() {
     return bytes;
 }
 
-namespace {
-
-// The pairs whose activity the code box shows: the first pair of an hour-part or cyclic code,
-// and the second and third of "3H".
-bool CodeMakesPairSpecial(const QString& code, int pair) {
-    if (pair == 0)
-        return code == QLatin1String("TH") || code == QLatin1String("MH") || code == QLatin1String("BH") ||
-               code == QLatin1String("3H") || IsNumeric(code);
-    return (pair == 1 || pair == 2) && code == QLatin1String("3H");
-}
-
-} // namespace
-
 void frmRelay::DisplayRelayStates(const BoardBytes& outputs) {
     const ConfigRecordType& cfg = ConfigRecord;
     for (int b = 0; b <= HighestBoardIndex; ++b) {
@@ -676,8 +677,7 @@ void frmRelay::DisplayRelayStates(const BoardBytes& outputs) {
                 }
                 txtStartTime[ts]->setBackColor(cfg.ColorTimeON);
                 txtEndTime[ts]->setBackColor(cfg.ColorTimeON);
-                const QString& code = rec.DayHrEvenOdd;
-                if (code != QLatin1String("EO") && !code.isEmpty() && CodeMakesPairSpecial(code, k))
+                if (RelayDayCode(data, slot).codeBoxShowsPair(k))
                     txtDayHrEvenOdd[slot]->setBackColor(cfg.ColorTimeON);
             }
 
@@ -754,7 +754,7 @@ void frmRelay::Form_Initialize() {
 void frmRelay::Form_Load() {
     if (FlagLoadDone) MsgLoadTwice();
     FlagLoadDone = true;
-    const QIcon icon = LoadResIcon(101);
+    const QIcon icon = LoadResIcon(resid::IconProgram);
     if (!icon.isNull()) setWindowIcon(icon);
     if (RestartFileLoad(data)) data.FlagRestarted = true;
     if (!data.RestartFileOwned) {
@@ -796,7 +796,7 @@ void frmRelay::Form_Load() {
 
 void frmRelay::Form_Resize() {
     if (WindowState() == vbMinimized || !FlagFormReady) return;
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     if (FlagFirstResizeSeen) FlagSavePosition = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!ResizeHelper) {
@@ -806,18 +806,18 @@ void frmRelay::Form_Resize() {
     ResizeHelper->ScaleControls();
     FlagFirstResizeSeen = true;
     QApplication::restoreOverrideCursor();
-    SetTimerState(data);
 }
 
 void frmRelay::Form_QueryUnload(bool& cancel, int /*unloadMode*/) {
-    tmrCheckTime->setEnabled(false);
+    TickStopped stopped(data);
     // At the session's end nobody can answer "Save File?": an unsaved schedule stays in the
     // restart file instead (Unload).
-    if (!data.FlagScheduleChanged || !sessionEnd_.isEmpty()) return;
-    if (frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == 2) {
-        cancel = true;
-        SetTimerState(data);
+    if (data.FlagScheduleChanged && sessionEnd_.isEmpty() &&
+        frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == vbCancel) {
+        cancel = true; // the window stays, and its tick runs again
+        return;
     }
+    stopped.LeaveStopped(); // the window is going: its tick stays stopped
 }
 
 void frmRelay::SessionEndClose(const QString& why, int unloadMode) {
@@ -875,7 +875,7 @@ void frmRelay::RefreshCaptionAndMenus() {
     ConfigRecordType& cfg = ConfigRecord;
     const bool named = !cfg.DataFileName.isEmpty() && !cfg.DataFilePath.isEmpty();
     if (data.FlagRestarted)
-        setWindowTitle(LoadResString(1400));
+        setWindowTitle(LoadResString(resid::RestartCaption));
     else if (named)
         setWindowTitle(cfg.DataFilePath + cfg.DataFileName);
     else
@@ -971,12 +971,12 @@ int frmRelay::MsgAskSaveFile() {
 
 std::int16_t frmRelay::frmRelay_FormAskFileSaveCancel(const QString& FilePath, const QString& FileName) {
     const int answer = MsgAskSaveFile();
-    if (answer == vbCancel) return 2;
+    if (answer == vbCancel) return vbCancel;
     if (answer != vbYes) return 0;
     // A schedule that could not be written is not given up: the close, New or Open stops as on
     // Cancel (the writer has told the user why).
-    if (!FileName.isEmpty()) return RunFileWrite(data, FilePath, FileName) ? 0 : 2;
-    return SaveRunFileAs() ? 0 : 2;
+    if (!FileName.isEmpty()) return RunFileWrite(data, FilePath, FileName) ? 0 : vbCancel;
+    return SaveRunFileAs() ? 0 : vbCancel;
 }
 
 void frmRelay::UseChosenDataFile(const QString& full) {

@@ -9,6 +9,7 @@
 #include "scheduler/statetexts.h"
 #include "scheduler/switching.h"
 
+#include <QFont>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -143,6 +144,8 @@ public:
     void SizeFormToGroups();
     void ApplyGroupColors();
     void ApplyControlFonts();
+    // The font ApplyControlFonts gives the window (and so every control that sets none of its own).
+    static QFont WindowFont();
     void ClearRelayDisplay();
     void ShowScheduleOnScreen();
     void LoadHardStopImages();
@@ -165,7 +168,8 @@ public:
     int MsgInitializeTwice();
     int MsgLoadTwice();
     int MsgAskSaveFile();
-    // "Save File?": 2 when the user chose Cancel, 0 otherwise (after saving on Yes).
+    // "Save File?": vbCancel when the user chose Cancel (or the schedule could not be written on
+    // Yes), 0 otherwise (after saving on Yes).
     std::int16_t frmRelay_FormAskFileSaveCancel(const QString& FilePath, const QString& FileName);
     // false only when a chosen file could not be written.
     bool SaveRunFileAs();

@@ -98,19 +98,6 @@ void frmRelay::WireEntryHandlers() {
 
 namespace {
 
-// String-table ids of the tool tips.
-constexpr int TipManual = 205;
-constexpr int TipInvert = 210;
-constexpr int TipDisplayName = 225;
-constexpr int TipDaysOfWeek = 230;
-constexpr int TipEndTime = 235;
-constexpr int TipStartTime = 240;
-constexpr int TipDayHrEvenOdd = 245;
-constexpr int TipTotalTime = 250;
-constexpr int TipHardStop = 255;
-constexpr int TipIDIcon = 260;
-constexpr int TipCounter = 265;
-
 constexpr int KeyEnter = 13;
 constexpr int KeyBlank = 32;
 constexpr int KeyDot = 46;
@@ -144,16 +131,6 @@ void Refuse(bool& Cancel, const std::function<void()>& gotFocus, frmRelay& w, vo
     gotFocus();
     int response = 0;
     (w.*msg)(response);
-}
-
-bool IsDayHourCode(const QString& c) {
-    static const QStringList codes = {
-        QStringLiteral("EO"), QStringLiteral("  "), QStringLiteral(" "),  QString(),
-        QStringLiteral("SS"), QStringLiteral("SX"), QStringLiteral("XS"), QStringLiteral("TH"),
-        QStringLiteral("MH"), QStringLiteral("BH"), QStringLiteral("3H"), QStringLiteral("ED"),
-        QStringLiteral("EH"), QStringLiteral("EM"), QStringLiteral("ES"), QStringLiteral("OD"),
-        QStringLiteral("OH"), QStringLiteral("OM"), QStringLiteral("OS")};
-    return codes.contains(c) || IsNumeric(c);
 }
 
 // The start and end boxes share one validation; only the end box warns about a missing start.
@@ -242,7 +219,7 @@ void frmRelay::txtDisplayName_KeyPress(int Index, int& KeyAscii) {
 }
 
 void frmRelay::txtDisplayName_MouseMove(int Index, int, int, double, double) {
-    LoadTipOnce(*txtDisplayName[Index], TipDisplayName);
+    LoadTipOnce(*txtDisplayName[Index], resid::TipDisplayName);
     ShowStatusHint(txtDisplayName[Index]->Text());
 }
 
@@ -272,7 +249,7 @@ void frmRelay::txtDaysOfWeek_KeyPress(int Index, int& KeyAscii) {
 }
 
 void frmRelay::txtDaysOfWeek_MouseMove(int Index, int, int, double, double) {
-    LoadTipOnce(*txtDaysOfWeek[Index], TipDaysOfWeek);
+    LoadTipOnce(*txtDaysOfWeek[Index], resid::TipDaysOfWeek);
     ShowStatusHint(txtDaysOfWeek[Index]->Text());
 }
 
@@ -317,7 +294,7 @@ void frmRelay::txtDayHrEvenOdd_KeyPress(int Index, int& KeyAscii) {
 }
 
 void frmRelay::txtDayHrEvenOdd_MouseMove(int Index, int, int, double, double) {
-    LoadTipOnce(*txtDayHrEvenOdd[Index], TipDayHrEvenOdd);
+    LoadTipOnce(*txtDayHrEvenOdd[Index], resid::TipDayHrEvenOdd);
     ShowStatusHint(txtDayHrEvenOdd[Index]->Text());
 }
 
@@ -326,7 +303,7 @@ void frmRelay::txtDayHrEvenOdd_Validate(int Index, bool& Cancel) {
     TextBox& box = *txtDayHrEvenOdd[Index];
     const QString code = box.Text().left(2).toUpper();
     if (box.Text() != code) box.setText(code);
-    if (!IsDayHourCode(code)) {
+    if (!DayCodeOf(code).isDayHourCode) {
         Refuse(
             Cancel, [this, Index] { txtDayHrEvenOdd_GotFocus(Index); }, *this, &frmRelay::MsgInvalidEvenOdd);
         return;
@@ -339,7 +316,7 @@ void frmRelay::txtDayHrEvenOdd_Validate(int Index, bool& Cancel) {
         write = true;
     }
     TotalTimeShow(data, Index * PairsPerRelay);
-    if (IsNumeric(rec.DayHrEvenOdd)) {
+    if (DayCodeOf(rec.DayHrEvenOdd).cyclic()) {
         // A cyclic relay is never inverted. Cleared before the restart copy is written, so a
         // crash restart cannot bring back an inverted cyclic relay that Invert can no longer clear.
         if (rec.Invert) write = true;
@@ -368,7 +345,7 @@ void frmRelay::txtStartTime_KeyPress(int Index, int& KeyAscii) {
 
 void frmRelay::txtStartTime_MouseMove(int Index, int, int, double, double) {
     txtStartTime[Index]->setMaxLength(TimeEntryLength);
-    LoadTipOnce(*txtStartTime[Index], TipStartTime);
+    LoadTipOnce(*txtStartTime[Index], resid::TipStartTime);
     ShowStatusHint(txtStartTime[Index]->Text());
 }
 
@@ -394,7 +371,7 @@ void frmRelay::txtEndTime_KeyPress(int Index, int& KeyAscii) {
 
 void frmRelay::txtEndTime_MouseMove(int Index, int, int, double, double) {
     txtEndTime[Index]->setMaxLength(TimeEntryLength);
-    LoadTipOnce(*txtEndTime[Index], TipEndTime);
+    LoadTipOnce(*txtEndTime[Index], resid::TipEndTime);
     ShowStatusHint(txtEndTime[Index]->Text());
 }
 
@@ -495,7 +472,7 @@ void frmRelay::lblManual_Click(int Index) {
 
 void frmRelay::lblInvert_Click(int Index) {
     ScheduleRecord& rec = data.ScheduleRecords[Index];
-    if (IsNumeric(rec.DayHrEvenOdd)) return;
+    if (DayCodeOf(rec.DayHrEvenOdd).cyclic()) return;
     if (rec.Invert) {
         rec.Invert = false;
         ShowTotalAgain(*this, Index);
@@ -550,30 +527,30 @@ void frmRelay::imgIDIcon_Click(int Index) {
 }
 
 void frmRelay::imgHardStop_MouseMove(int Index, int, int, double, double) {
-    LoadTipOnce(*imgHardStop[Index], TipHardStop);
+    LoadTipOnce(*imgHardStop[Index], resid::TipHardStop);
 }
 
 void frmRelay::imgIDIcon_MouseMove(int Index, int, int, double, double) {
-    LoadTipOnce(*imgIDIcon[Index], TipIDIcon);
+    LoadTipOnce(*imgIDIcon[Index], resid::TipIDIcon);
 }
 
 void frmRelay::lblCounter_MouseMove(int Index, int, int, double, double) {
-    LoadTipOnce(*lblCounter[Index], TipCounter);
+    LoadTipOnce(*lblCounter[Index], resid::TipCounter);
     ShowStatusHint(lblCounter[Index]->Caption());
 }
 
 void frmRelay::lblInvert_MouseMove(int Index, int, int, double, double) {
-    LoadTipOnce(*lblInvert[Index], TipInvert);
+    LoadTipOnce(*lblInvert[Index], resid::TipInvert);
     ShowStatusHint(lblInvert[Index]->Caption());
 }
 
 void frmRelay::lblManual_MouseMove(int Index, int, int, double, double) {
-    LoadTipOnce(*lblManual[Index], TipManual);
+    LoadTipOnce(*lblManual[Index], resid::TipManual);
     ShowStatusHint(lblManual[Index]->Caption());
 }
 
 void frmRelay::lblTotalTime_MouseMove(int Index, int, int, double, double) {
-    LoadTipOnce(*lblTotalTime[Index], TipTotalTime);
+    LoadTipOnce(*lblTotalTime[Index], resid::TipTotalTime);
     ShowStatusHint(lblTotalTime[Index]->Caption());
 }
 

@@ -11,7 +11,7 @@
 namespace vx {
 
 void frmRelay::mnuFileConfiguration_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     if (sys::HasPendingInput()) sys::DoEvents();
 
     // A port word of 0 is copied as 9999, so a board with any port word 0 always counts as
@@ -52,7 +52,6 @@ void frmRelay::mnuFileConfiguration_Click() {
     }
     ApplyGroupColors();
     RefreshCaptionAndMenus();
-    SetTimerState(data);
 }
 
 int frmRelay::MsgConfirmConfigRemoval() {
@@ -63,13 +62,12 @@ int frmRelay::MsgConfirmConfigRemoval() {
 }
 
 void frmRelay::mnuFileConfigurationRemove_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     if (MsgConfirmConfigRemoval() == vbOK) {
         RegistryBatch batch; // both keys go in one write
         clsConfiguration().ConfigurationDeleteFromReg();
         clsConfiguration().ConfigurationDeleteLastPos();
     }
-    SetTimerState(data);
 }
 
 } // namespace vx

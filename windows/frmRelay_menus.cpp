@@ -34,6 +34,14 @@ namespace {
 // The step delay of the stepped commands; 0 switches it off again.
 constexpr std::int16_t StepDelayOn = 2000;
 
+// Runs the switches of a stepped command with the step delay on, and switches it off again
+// afterwards: no other command switches with it.
+template <class F> void WithStepDelay(F&& steps) {
+    ConfigRecord.StepDelayMode = StepDelayOn;
+    steps();
+    ConfigRecord.StepDelayMode = 0;
+}
+
 } // namespace
 
 // ---- binding -------------------------------------------------------------------------------
@@ -98,11 +106,26 @@ void frmRelay::WireMenuHandlers() {
 
 // ---- File ----------------------------------------------------------------------------------
 
+namespace {
+
+// The end of File > New and File > Open: the schedule now in the data goes on screen with its
+// icons (a new schedule has none), the relays start from off, and the restart file holds it.
+void ShowReplacedSchedule(frmRelay& w) {
+    w.ShowScheduleOnScreen();
+    w.LoadRelayIcons(true);
+    w.RefreshCaptionAndMenus();
+    RelaysAllOffOnReset(w.data);
+    w.data.FlagRestartDisabled = false;
+    w.data.FlagScheduleChanged = false;
+    RestartFileWrite(w.data);
+}
+
+} // namespace
+
 void frmRelay::mnuFileNew_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     if (data.FlagScheduleChanged &&
-        frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == 2) {
-        SetTimerState(data);
+        frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == vbCancel) {
         return;
     }
     data.FlagRestarted = false;
@@ -111,21 +134,13 @@ void frmRelay::mnuFileNew_Click() {
 
     ScheduleInitRecords(data);
     ClearRelayDisplay();
-    ShowScheduleOnScreen();
-    RefreshCaptionAndMenus();
-    RelaysAllOffOnReset(data);
-
-    data.FlagRestartDisabled = false;
-    data.FlagScheduleChanged = false;
-    RestartFileWrite(data);
-    SetTimerState(data);
+    ShowReplacedSchedule(*this);
 }
 
 void frmRelay::frmRelay_mnuFileOpen_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     if (data.FlagScheduleChanged &&
-        frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == 2) {
-        SetTimerState(data);
+        frmRelay_FormAskFileSaveCancel(ConfigRecord.DataFilePath, ConfigRecord.DataFileName) == vbCancel) {
         return;
     }
 
@@ -138,10 +153,7 @@ void frmRelay::frmRelay_mnuFileOpen_Click() {
     r.flags = cdlOFNExplorer | cdlOFNFileMustExist;
     r.owner = this;
     const std::optional<QString> chosen = ShowOpen(r);
-    if (!chosen) {
-        SetTimerState(data);
-        return;
-    }
+    if (!chosen) return;
 
     UseChosenDataFile(*chosen);
 
@@ -165,26 +177,17 @@ void frmRelay::frmRelay_mnuFileOpen_Click() {
                 data.ScheduleRecords[static_cast<std::size_t>(b * RelaysPerBoard + relay)].InputCount = 0;
     }
 
-    ShowScheduleOnScreen();
-    LoadRelayIcons(true);
-    RefreshCaptionAndMenus();
-    RelaysAllOffOnReset(data);
-    data.FlagRestartDisabled = false;
-    data.FlagScheduleChanged = false;
-    RestartFileWrite(data);
-    SetTimerState(data);
+    ShowReplacedSchedule(*this);
 }
 
 void frmRelay::frmRelay_mnuFilePrintForm_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     clsPrintScreenOrForm().mPrintForm(*this);
-    SetTimerState(data);
 }
 
 void frmRelay::frmRelay_mnuFilePrintScreen_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     clsPrintScreenOrForm().mPrintScreen(*this);
-    SetTimerState(data);
 }
 
 void frmRelay::frmRelay_mnuFileSave_Click() {
@@ -244,11 +247,10 @@ int frmRelay::ErrorMsgbox_DefaultError() {
 // ---- Tool ----------------------------------------------------------------------------------
 
 void frmRelay::mnuToolLogging_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     ConfigRecord.LoggingOnOff = !ConfigRecord.LoggingOnOff;
     clsConfiguration().ConfigurationFlagLoggingSave(ConfigRecord.LoggingOnOff);
     RefreshCaptionAndMenus();
-    SetTimerState(data);
 }
 
 void frmRelay::mnuToolLogFileView_Click() {
@@ -257,9 +259,8 @@ void frmRelay::mnuToolLogFileView_Click() {
 }
 
 void frmRelay::mnuToolRemoveLogFile_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     ShowFrmLogFileDelete();
-    SetTimerState(data);
 }
 
 void frmRelay::mnuToolRemoveRestartFile_Click() {
@@ -267,28 +268,21 @@ void frmRelay::mnuToolRemoveRestartFile_Click() {
 }
 
 void frmRelay::mnuToolSetRelays_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     RelaysAllOn(data);
-    SetTimerState(data);
 }
 
 void frmRelay::mnuToolSetRelaysDelay_Click() {
-    tmrCheckTime->setEnabled(false);
-    ConfigRecord.StepDelayMode = StepDelayOn;
-    RelaysAllOn(data);
-    ConfigRecord.StepDelayMode = 0;
-    SetTimerState(data);
+    const TickStopped stopped(data);
+    WithStepDelay([this] { RelaysAllOn(data); });
 }
 
 void frmRelay::mnuToolSetRelaysPause_Click() {
-    tmrCheckTime->setEnabled(false);
-    ConfigRecord.StepDelayMode = StepDelayOn;
-    RelaysAllOn(data);
-    ConfigRecord.StepDelayMode = 0;
+    const TickStopped stopped(data);
+    WithStepDelay([this] { RelaysAllOn(data); });
     RefreshRelayStates();
     // The relays stay as switched until the user goes on.
     MsgSystemPaused(1, QStringLiteral("ON"));
-    SetTimerState(data);
 }
 
 namespace {
@@ -310,31 +304,20 @@ template <class F> void WithResetForced(F&& reset) {
 } // namespace
 
 void frmRelay::mnuToolResetRelays_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     WithResetForced([this] { RelaysAllOffOnReset(data); });
-    SetTimerState(data);
 }
 
 void frmRelay::mnuToolResetRelaysDelay_Click() {
-    tmrCheckTime->setEnabled(false);
-    WithResetForced([this] {
-        ConfigRecord.StepDelayMode = StepDelayOn;
-        RelaysAllOffOnReset(data);
-        ConfigRecord.StepDelayMode = 0;
-    });
-    SetTimerState(data);
+    const TickStopped stopped(data);
+    WithResetForced([this] { WithStepDelay([this] { RelaysAllOffOnReset(data); }); });
 }
 
 void frmRelay::mnuToolResetRelaysPause_Click() {
-    tmrCheckTime->setEnabled(false);
-    WithResetForced([this] {
-        ConfigRecord.StepDelayMode = StepDelayOn;
-        RelaysAllOffOnReset(data);
-        ConfigRecord.StepDelayMode = 0;
-    });
+    const TickStopped stopped(data);
+    WithResetForced([this] { WithStepDelay([this] { RelaysAllOffOnReset(data); }); });
     RefreshRelayStates();
     MsgSystemPaused(1, QStringLiteral("OFF"));
-    SetTimerState(data);
 }
 
 void frmRelay::mnuToolZeroCounters_Click() {
@@ -356,12 +339,11 @@ void frmRelay::mnuToolListAddress_H200_H3FF_Click() {
 }
 
 void frmRelay::mnuToolRunNoBoards_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     ConfigRecord.RunNoBoards = !ConfigRecord.RunNoBoards;
     clsConfiguration().ConfigurationFlagRunNoBoardsSave(ConfigRecord.RunNoBoards);
     RelaysAllOffOnReset(data);
     RefreshCaptionAndMenus();
-    SetTimerState(data);
 }
 
 QString frmRelay::RunOnBootPath() {
@@ -379,7 +361,7 @@ enum class RunOnBoot { Once, Always, Never };
 
 // The three items share one body; the check mark shows the last choice made in this run.
 void RunOnBootChoose(frmRelay& w, RunOnBoot choice) {
-    w.tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(w.data);
     w.mnuToolRunOnBootOnce->setChecked(choice == RunOnBoot::Once);
     w.mnuToolRunOnBootAlways->setChecked(choice == RunOnBoot::Always);
     w.mnuToolRunOnBootNever->setChecked(choice == RunOnBoot::Never);
@@ -403,7 +385,6 @@ void RunOnBootChoose(frmRelay& w, RunOnBoot choice) {
             clsRunOnBootOnceAlways().SetRunMeOnce(path);
         }
     }
-    SetTimerState(w.data);
 }
 
 } // namespace
@@ -451,24 +432,22 @@ void frmRelay::mnuStateMan_AllOff_Click(int Board) {
 }
 
 void frmRelay::mnuStateMan_StepAll_Click(int Board) {
-    ConfigRecord.StepDelayMode = StepDelayOn;
-    mnuStateMan_AllOn_Click(Board);
-    mnuStateMan_AllOff_Click(Board);
-    ConfigRecord.StepDelayMode = 0;
+    WithStepDelay([this, Board] {
+        mnuStateMan_AllOn_Click(Board);
+        mnuStateMan_AllOff_Click(Board);
+    });
 }
 
 void frmRelay::mnuStateMan_AllOnPause_Click(int Board) {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     mnuStateMan_AllOn_Click(Board);
     MsgSystemPaused(static_cast<std::int16_t>(Board), QStringLiteral("ON"));
-    SetTimerState(data);
 }
 
 void frmRelay::mnuStateMan_AllOffPause_Click(int Board) {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     mnuStateMan_AllOff_Click(Board);
     MsgSystemPaused(static_cast<std::int16_t>(Board), QStringLiteral("OFF"));
-    SetTimerState(data);
 }
 
 // ---- Help ----------------------------------------------------------------------------------
@@ -509,7 +488,7 @@ QString frmRelay::ResourceListLine(int id, const QString& text) {
 }
 
 void frmRelay::mnuDevPrintResourceFile_Click() {
-    tmrCheckTime->setEnabled(false);
+    const TickStopped stopped(data);
     // A file that cannot be opened simply receives nothing; the other still gets its lines.
     QFile log(winpath::toHost(LogFileNameGet()));
     QFile list(winpath::toHost(sys::AppPath() + QStringLiteral("\\nfoResourceList.txt")));
@@ -531,7 +510,6 @@ void frmRelay::mnuDevPrintResourceFile_Click() {
     if (listOpen) list.write(bytes);
     log.close();
     list.close();
-    SetTimerState(data);
 }
 
 void frmRelay::mnuDevTestRoutine_Click() {

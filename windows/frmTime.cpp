@@ -43,7 +43,7 @@ void frmTime::UnloadInstance() {
 }
 
 void frmTime::Form_Load() {
-    const QIcon icon = LoadResIcon(255);
+    const QIcon icon = LoadResIcon(resid::IconTime);
     if (!icon.isNull()) setWindowIcon(icon);
     FormPositionRestore(*this);
 }

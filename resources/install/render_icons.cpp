@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         }
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(out).arg(size);
         const QString file = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-        const QImage image = vx::LoadResPicture(101, size).toImage();
+        const QImage image = vx::LoadResPicture(vx::resid::IconProgram, size).toImage();
         if (image.isNull() || image.size() != QSize(size, size) || !QDir().mkpath(dir) ||
             !image.save(file, "PNG")) {
             std::fprintf(stderr, "vorlix_render_icons: cannot write %s\n", qPrintable(file));

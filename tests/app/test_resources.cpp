@@ -136,6 +136,63 @@ TEST(StringTable, ColourDefaultsAreHexLiteralsOfTheDocumentedColours) {
         EXPECT_EQ(ParseHexLiteral(LoadResString(id)), value) << id;
 }
 
+// The names the program loads by point at the entries they are named for.
+TEST(ResourceIds, NameTheEntriesTheyStandFor) {
+    const std::pair<int, const char*> strings[] = {
+        {resid::TipManual, "Manually turn relay ON"},
+        {resid::TipInvert, "Change state of relay"},
+        {resid::TipDisplayName, "User Defined Relay Name"},
+        {resid::TipDaysOfWeek, "Selected Days of week"},
+        {resid::TipEndTime, "End Time"},
+        {resid::TipStartTime, "Start Time"},
+        {resid::TipDayHrEvenOdd, "(E)ven,(O)dd"},
+        {resid::TipTotalTime, "Total Time ON"},
+        {resid::TipHardStop, "\"STOP\" and RESET"},
+        {resid::TipIDIcon, "User selected icon"},
+        {resid::TipCounter, "Total Count"},
+        {resid::TipBoard, "Below are the settings for your Interface Board"},
+        {resid::TipChipSetType, "Information Only"},
+        {resid::TipBaseAddress, "Usually the same as"},
+        {resid::TipInputAddress, "Input Register Address"},
+        {resid::TipCntlAddress, "Address of the register"},
+        {resid::TipPortConfig, "Hex number used"},
+        {resid::TipRelayName, "Enter Your Default Name"},
+        {resid::TipLogBoard, "Enables Logging"},
+        {resid::TipResetOnExit, "Resets This Boards Relays"},
+        {resid::TipLogFilePath, "Enter Directory"},
+        {resid::TipWarnOverlapTime, "Enables warning"},
+        {resid::GroupColorTipsFirst, "330"},
+        {resid::StatusColorTipsFirst, "340"},
+        {resid::DefaultGroupColorFirst, "&HC0FFFF"},
+        {resid::DefaultStatusColorFirst, "&HFFFF&"},
+        {resid::StopColor, "&HFF&"},
+        {resid::DefaultChipSetTypes, "CBRelay16A,"},
+        {resid::DefaultPortsFirst, "300,302,"},
+        {resid::ChipSetTypesFirst, "520"},
+        {resid::ChipSetTypesLast, "526"},
+        {resid::PortRowsFirst, "551"},
+        {resid::PortRowsLast, "566"},
+        {resid::RestartCaption, "AUTOMATIC RESTART"},
+    };
+    for (const auto& [id, start] : strings)
+        EXPECT_TRUE(LoadResString(id).startsWith(QString::fromUtf8(start))) << id << " " << start;
+
+    const int icons[] = {resid::IconProgram,           resid::IconHardStop,      resid::IconRelayFirst,
+                         resid::IconRelayFirst + 7,    resid::IconAbout,         resid::IconConfiguration,
+                         resid::IconHelpConfiguration, resid::IconHelpGeneral,   resid::IconLogFileDelete,
+                         resid::IconLogFilePath,       resid::IconLogFileViewer, resid::IconTime};
+    for (int id : icons)
+        EXPECT_TRUE(HasResIcon(id)) << id;
+    // Drawn for what the names say: the STOP sign is not the program's icon, and so on.
+    EXPECT_NE(LoadResPicture(resid::IconHardStop).toImage(), LoadResPicture(resid::IconProgram).toImage());
+
+    const std::pair<int, const char*> documents[] = {{resid::DocAboutDescription, "rtfAboutDescription"},
+                                                     {resid::DocAboutWarning, "rtfAboutWarning"},
+                                                     {resid::DocHelp, "rtfHelp"}};
+    for (const auto& [id, type] : documents)
+        EXPECT_TRUE(LoadResData(id, QLatin1String(type), nullptr)) << id << " " << type;
+}
+
 TEST(Icons, EveryIdHasAPictureAndUnknownIdsHaveNone) {
     for (int id :
          {101, 110, 121, 122, 123, 124, 125, 126, 127, 128, 200, 205, 210, 215, 225, 230, 235, 255}) {

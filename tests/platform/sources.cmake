@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The test files of this folder; a new file is added here.
 set(VX_TESTS_PLATFORM_SOURCES
     test_atomicfile.cpp

@@ -57,7 +57,7 @@ TEST_F(AtomicFileTest, ReplacesWholeOrLeavesTheOldFile) {
 
 TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFileAndTellsTheJournalWhy) {
     ASSERT_TRUE(WriteFileAtomically(path(), "old"));
-    test::JournalCapture journal;
+    test::StderrCapture journal;
     AtomicFile f;
     {
         test::FullDisk full;
@@ -150,7 +150,7 @@ TEST_P(AtomicFileRefusalTest, TheTargetStaysAsItWas) {
     GetParam().make(target);
     struct stat before {};
     ASSERT_EQ(::lstat(nameOf(target).constData(), &before), 0);
-    test::JournalCapture journal;
+    test::StderrCapture journal;
     AtomicFile f;
     EXPECT_FALSE(f.open(target));
     EXPECT_EQ(f.errorNumber(), GetParam().err);

@@ -27,7 +27,7 @@ template <class F> bool RunUntil(F done) {
 
 TEST(Unattended, ATimersTickShowsNoBoxButAPersonsCommandInsideItDoes) {
     ScriptedMsgBoxHost boxes;
-    test::JournalCapture journal;
+    test::StderrCapture journal;
     Timer timer(nullptr, 1);
     int answer = 0;
     bool ticked = false;
@@ -55,7 +55,7 @@ TEST(Unattended, ATimersTickShowsNoBoxButAPersonsCommandInsideItDoes) {
 
 TEST(Unattended, AfterTheSessionEndsNoBoxIsShownAnywhere) {
     ScriptedMsgBoxHost boxes;
-    test::JournalCapture journal;
+    test::StderrCapture journal;
     int answer = 0;
     {
         const test::NobodyThere ended;

@@ -525,7 +525,7 @@ TEST_P(NotARunFileTest, IsRefusedLikeAFileThatCannotBeOpened) {
         GetParam().make(host(name));
     }
     {
-        test::JournalCapture journal;
+        test::StderrCapture journal;
         EXPECT_EQ(read(QStringLiteral("plan.run"), true), RunFileOpenError);
         ASSERT_EQ(boxes.count(), 1u);
         EXPECT_EQ(boxes.last().title, QStringLiteral("Open Run File Error"));
@@ -536,7 +536,7 @@ TEST_P(NotARunFileTest, IsRefusedLikeAFileThatCannotBeOpened) {
     expectDefault(0);
 
     boxes.clear();
-    test::JournalCapture journal;
+    test::StderrCapture journal;
     EXPECT_FALSE(RestartFileLoad(d));
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_TRUE(journal.has({host(RestartFileName), QString::fromLatin1(GetParam().journal)}))
@@ -669,7 +669,7 @@ TEST_F(RunFileTest, FailedWriteLeavesThePreviousRestartCopy) {
 
 // The boxes keep their texts; the system's own reason goes to the journal.
 TEST_F(RunFileTest, AFailedWriteTellsTheJournalTheSystemsReason) {
-    test::JournalCapture journal;
+    test::StderrCapture journal;
     {
         test::FullDisk full;
         RestartFileWrite(d);

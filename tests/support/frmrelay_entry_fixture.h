@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tests/support/frmrelay_fixture.h"
+#include "platform/winpath.h"
 #include "scheduler/runfile.h"
 
 #include <QFile>
@@ -71,7 +72,7 @@ protected:
         QApplication::sendEvent(target, &move);
     }
 
-    QString restartHostPath() const { return prefix.driveC(QStringLiteral("VXRestart.run")); }
+    QString restartHostPath() const { return winpath::toHost(RestartFileFolder + RestartFileName); }
     bool restartFileWritten() const { return QFile::exists(restartHostPath()); }
     // What a crash restart would bring back.
     RelayData restartCopy() const {

@@ -1,8 +1,11 @@
+# SPDX-License-Identifier: MIT
 # The test files of this folder; a new file is added here.
 set(VX_TESTS_SUPPORT_SOURCES
     confighome.h
     configwindowtest.cpp
     configwindowtest.h
+    everywindow.cpp
+    everywindow.h
     frmrelay_entry_fixture.h
     frmrelay_fixture.h
     globalsguard.cpp

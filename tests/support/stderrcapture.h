@@ -80,8 +80,4 @@ private:
     QByteArray all_;
 };
 
-// The names the port and the unattended tests knew it by.
-using CapturedStderr = StderrCapture;
-using JournalCapture = StderrCapture;
-
 } // namespace vx::test

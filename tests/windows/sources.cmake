@@ -1,11 +1,8 @@
+# SPDX-License-Identifier: MIT
 # The test files of this folder; a new file is added here.
 set(VX_TESTS_WINDOWS_SOURCES
-    configwindowtest.h
-    everywindow.cpp
-    everywindow.h
-    frmrelay_entry_fixture.h
-    frmrelay_fixture.h
     test_board_h400.cpp
+    test_daycode_agreement.cpp
     test_everywindow.cpp
     test_frmConfigHalves.cpp
     test_frmConfiguration.cpp
@@ -22,5 +19,4 @@ set(VX_TESTS_WINDOWS_SOURCES
     test_globalsguard.cpp
     test_logwindows.cpp
     test_secondary_windows.cpp
-    test_startup.cpp
-    windowstest.h)
+    test_startup.cpp)

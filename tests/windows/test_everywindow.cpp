@@ -1,10 +1,10 @@
 // Tests that walk every window of the program: each menu command runs once per click.
-#include "everywindow.h"
-#include "frmrelay_fixture.h"
+#include "tests/support/everywindow.h"
+#include "tests/support/frmrelay_fixture.h"
 #include "platform/controls.h"
 #include "windows/frmConfigEditorBase.h"
 #include "windows/frmTime.h"
-#include "windowstest.h"
+#include "tests/support/windowstest.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -30,9 +30,11 @@ protected:
         d.ScheduleRecords[2].IconPath = QStringLiteral("c:\\icons\\gone.ico");
         d.StartTime[12] = QStringLiteral("07:00");
         d.EndTime[12] = QStringLiteral("09:00");
-        ASSERT_TRUE(RunFileWrite(d, QStringLiteral("c:\\"), QStringLiteral("VXRestart.run")));
+        ASSERT_TRUE(RunFileWrite(d, RestartFileFolder, RestartFileName));
     }
-    bool restartFileExists() const { return QFile::exists(prefix.driveC(QStringLiteral("VXRestart.run"))); }
+    bool restartFileExists() const {
+        return QFile::exists(winpath::toHost(RestartFileFolder + RestartFileName));
+    }
 };
 
 TEST_F(LifecycleTest, NormalStartIsANewScheduleWithTheTimerRunning) {
@@ -76,7 +78,7 @@ TEST_F(LifecycleTest, ADatedPairFromAFileSwitchesAndCountsByItsTimeOfDay) {
     d.ScheduleRecords[2].DaysOfWeek = QStringLiteral("All Days");
     d.StartTime[12] = QStringLiteral("6/28/2001 07:00:00");
     d.EndTime[12] = QStringLiteral("6/28/2001 09:30:00");
-    ASSERT_TRUE(RunFileWrite(d, QStringLiteral("c:\\"), QStringLiteral("VXRestart.run")));
+    ASSERT_TRUE(RunFileWrite(d, RestartFileFolder, RestartFileName));
     open();
     EXPECT_EQ(w->txtStartTime[12]->Text(), QStringLiteral("6/28/2001 07:00:00"));
     EXPECT_EQ(rec(2).TotalTimeText, QStringLiteral("02:30:00"));

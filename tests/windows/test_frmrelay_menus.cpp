@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,7 +46,9 @@ protected:
         const QString v = RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, name);
         return v == REGKEYNOTFOUND || v == VALUENAMENOTFOUND ? QString() : v;
     }
-    bool restartFileExists() const { return QFile::exists(prefix.driveC(QStringLiteral("VXRestart.run"))); }
+    bool restartFileExists() const {
+        return QFile::exists(winpath::toHost(RestartFileFolder + RestartFileName));
+    }
     QString hostPath(const QString& windowsPath) const { return winpath::toHost(windowsPath); }
     QString logText() const { return prefix.readFile(hostPath(LogFileNameGet())); }
 
@@ -151,6 +154,65 @@ TEST_F(MenusTest, CancelInTheSavePromptOfNewOrOpenKeepsScheduleNameAndFlags) {
     boxes.onShow({});
 }
 
+// The save prompt says vbCancel when the schedule must stay as it is: Cancel, or Yes with a
+// file that could not be written.
+TEST_F(MenusTest, TheSavePromptSaysCancelWhenTheScheduleStays) {
+    struct Case {
+        const char* what;
+        int answer;
+        const char* folder;
+        std::int16_t result;
+    };
+    const Case cases[] = {
+        {"Cancel", vbCancel, "c:\\plans\\", vbCancel},
+        {"No", vbNo, "c:\\plans\\", 0},
+        {"Yes, written", vbYes, "c:\\plans\\", 0},
+        {"Yes, folder missing", vbYes, "c:\\missing\\", vbCancel},
+    };
+    QDir().mkpath(prefix.driveC(QStringLiteral("plans")));
+    open();
+    for (const auto& c : cases) {
+        boxes.clear();
+        boxes.answer(c.answer);
+        EXPECT_EQ(w->frmRelay_FormAskFileSaveCancel(QString::fromLatin1(c.folder), QStringLiteral("old.run")),
+                  c.result)
+            << c.what;
+        ASSERT_FALSE(boxes.shown().empty()) << c.what;
+        EXPECT_EQ(boxes.shown().front().prompt, QStringLiteral("Save File?")) << c.what;
+    }
+}
+
+// Closing stops the tick; only a close cancelled in the save prompt starts it again, since
+// otherwise the window is going.
+TEST_F(MenusTest, ClosingLeavesTheTickStoppedUnlessCancelledInTheSavePrompt) {
+    struct Case {
+        const char* what;
+        bool edited;
+        int answer; // the save prompt's button; 0 when no prompt is expected
+        bool cancelled;
+        bool tickRuns;
+    };
+    const Case cases[] = {
+        {"unchanged schedule", false, 0, false, false},
+        {"edited, No", true, vbNo, false, false},
+        {"edited, Cancel", true, vbCancel, true, true},
+    };
+    open();
+    for (const auto& c : cases) {
+        boxes.clear();
+        w->data.FlagScheduleChanged = false;
+        if (c.edited) editSchedule();
+        if (c.answer) boxes.answer(c.answer);
+        w->tmrCheckTime->setEnabled(true);
+        bool cancel = false;
+        w->Form_QueryUnload(cancel, vbFormControlMenu);
+        EXPECT_EQ(boxes.count(), c.answer ? 1u : 0u) << c.what;
+        EXPECT_EQ(cancel, c.cancelled) << c.what;
+        EXPECT_EQ(w->tmrCheckTime->Enabled(), c.tickRuns) << c.what;
+    }
+    w->data.FlagScheduleChanged = false;
+}
+
 TEST_F(MenusTest, YesForAnUnnamedScheduleOffersSaveAsAndItsCancelLetsTheCommandGoOn) {
     open();
     // New: Save As is cancelled, the new schedule comes all the same.
@@ -203,7 +265,7 @@ TEST_F(MenusTest, NewStartsAnEmptyUnnamedScheduleAndRewritesTheRestartFile) {
     // The restart file holds the new, empty schedule.
     ASSERT_TRUE(restartFileExists());
     RelayData back;
-    EXPECT_EQ(RunFileRead(back, QStringLiteral("c:\\"), QStringLiteral("VXRestart.run"), true), RunFileOk);
+    EXPECT_EQ(RunFileRead(back, RestartFileFolder, RestartFileName, true), RunFileOk);
     EXPECT_EQ(back.ScheduleRecords[3].DisplayName, QStringLiteral("Relay 4"));
     EXPECT_TRUE(back.StartTime[18].isEmpty() || back.StartTime[18] == QStringLiteral(" "));
 }
@@ -233,8 +295,63 @@ TEST_F(MenusTest, OpenSplitsTheChosenNameStoresItLoadsAndLogsWithTwoBackslashes)
     EXPECT_EQ(boxes.count(), 0u);
     // The restart file now holds the opened schedule.
     RelayData back;
-    ASSERT_EQ(RunFileRead(back, QStringLiteral("c:\\"), QStringLiteral("VXRestart.run"), true), RunFileOk);
+    ASSERT_EQ(RunFileRead(back, RestartFileFolder, RestartFileName, true), RunFileOk);
     EXPECT_EQ(back.ScheduleRecords[3].DisplayName, QStringLiteral("Pump"));
+}
+
+// A log line written in the middle of File > Open must not start the tick before Open is done:
+// a tick while the icon message is up would switch the relays by the half-loaded schedule.
+TEST_F(MenusTest, OpenKeepsTheTickStoppedUntilItEndsEvenAfterItsLogLine) {
+    ConfigRecord.LoggingOnOff = true;
+    QDir().mkpath(prefix.driveC(QStringLiteral("plans")));
+    RelayData plan;
+    plan.ScheduleRecords[2].IconPath = QStringLiteral("c:\\icons\\gone.ico");
+    ASSERT_TRUE(RunFileWrite(plan, QStringLiteral("c:\\plans\\"), QStringLiteral("icons.run")));
+    open();
+    bool tickRanDuringMessage = true;
+    boxes.onShow([&](const MsgBoxRequest&) { tickRanDuringMessage = w->tmrCheckTime->Enabled(); });
+    dialogs.answerFile(QStringLiteral("C:\\plans\\icons.run"));
+    w->frmRelay_mnuFileOpen_Click();
+    boxes.onShow({});
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(boxes.last().prompt.contains(QStringLiteral("ReSelect Missing Icons")));
+    EXPECT_TRUE(logText().contains(QStringLiteral(" Open C:\\plans\\\\icons.run")))
+        << "the log line came first";
+    EXPECT_FALSE(tickRanDuringMessage) << "the tick stays stopped while Open's message is up";
+    EXPECT_TRUE(w->tmrCheckTime->Enabled()) << "and runs again once Open is done";
+}
+
+// New and Open end alike: the relays of a board reset on exit start from off, restarts are
+// written again even after a failed restart write, and the restart file holds the schedule now
+// shown.
+TEST_F(MenusTest, NewAndOpenEndWithTheRelaysOffAndTheRestartFileWritten) {
+    struct Case {
+        const char* item;
+        void (frmRelay::*click)();
+        const char* relay3;
+    };
+    const Case cases[] = {
+        {"New", &frmRelay::mnuFileNew_Click, "Relay 4"},
+        {"Open", &frmRelay::frmRelay_mnuFileOpen_Click, "Pump"},
+    };
+    ConfigRecord.Boards[0].ResetOnExit = 1;
+    writePlan(QStringLiteral("week.run"));
+    open();
+    for (const auto& c : cases) {
+        bus.poke(TestBase, 0xFF);
+        w->data.FlagRestartDisabled = true;
+        QFile::remove(winpath::toHost(RestartFileFolder + RestartFileName));
+        dialogs.answerFile(QStringLiteral("C:\\plans\\week.run"));
+        ((*w).*c.click)();
+        EXPECT_EQ(bus.latch(TestBase), 0x00) << c.item;
+        EXPECT_FALSE(w->data.FlagRestartDisabled) << c.item;
+        EXPECT_FALSE(w->data.FlagScheduleChanged) << c.item;
+        EXPECT_EQ(w->txtDisplayName[3]->Text(), QString::fromLatin1(c.relay3)) << c.item;
+        RelayData back;
+        ASSERT_EQ(RunFileRead(back, RestartFileFolder, RestartFileName, true), RunFileOk) << c.item;
+        EXPECT_EQ(back.ScheduleRecords[3].DisplayName, QString::fromLatin1(c.relay3)) << c.item;
+    }
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(MenusTest, OpenOfAFileThatDoesNotLoadLeavesANewScheduleButTheRegistryHoldsTheChoice) {
@@ -432,16 +549,17 @@ TEST_F(MenusTest, SetAndResetAllRelaysSwitchEveryRelayThroughThePort) {
         void (frmRelay::*click)();
         bool on;
         const char* pauseTitle; // nullptr: no pause message
+        bool stepped;           // a step delay after each of the eight switches
     };
     const Case cases[] = {
-        {"Set", &frmRelay::mnuToolSetRelays_Click, true, nullptr},
-        {"Set (w/Delay)", &frmRelay::mnuToolSetRelaysDelay_Click, true, nullptr},
+        {"Set", &frmRelay::mnuToolSetRelays_Click, true, nullptr, false},
+        {"Set (w/Delay)", &frmRelay::mnuToolSetRelaysDelay_Click, true, nullptr, true},
         {"Set (w/Pause)", &frmRelay::mnuToolSetRelaysPause_Click, true,
-         "System is Paused (All board 1 Relays are ON)"},
-        {"Reset", &frmRelay::mnuToolResetRelays_Click, false, nullptr},
-        {"Reset (w/Delay)", &frmRelay::mnuToolResetRelaysDelay_Click, false, nullptr},
+         "System is Paused (All board 1 Relays are ON)", true},
+        {"Reset", &frmRelay::mnuToolResetRelays_Click, false, nullptr, false},
+        {"Reset (w/Delay)", &frmRelay::mnuToolResetRelaysDelay_Click, false, nullptr, true},
         {"Reset (w/Pause)", &frmRelay::mnuToolResetRelaysPause_Click, false,
-         "System is Paused (All board 1 Relays are OFF)"},
+         "System is Paused (All board 1 Relays are OFF)", true},
     };
     ConfigRecord.Boards[0].ResetOnExit = 0;
     open();
@@ -455,9 +573,16 @@ TEST_F(MenusTest, SetAndResetAllRelaysSwitchEveryRelayThroughThePort) {
             latchDuringPause = bus.latch(TestBase);
             timerOffDuringPause = !w->tmrCheckTime->Enabled();
         });
+        QElapsedTimer took;
+        took.start();
         ((*w).*c.click)();
+        const qint64 ms = took.elapsed();
         boxes.onShow({});
         EXPECT_EQ(bus.writes(), ByteByByte(c.on)) << c.item << ": " << vorlixio::toString(bus.writes());
+        // Each step waits at least 20 ms; only a lower bound is safe on a loaded machine.
+        if (c.stepped) {
+            EXPECT_GE(ms, 8 * 20) << c.item << ": the switches are stepped";
+        }
         EXPECT_EQ(ConfigRecord.StepDelayMode, 0) << c.item;
         EXPECT_EQ(ConfigRecord.Boards[0].ResetOnExit, 0) << c.item << ": the board's own flag is back";
         if (c.pauseTitle) {
@@ -484,7 +609,7 @@ TEST_F(MenusTest, ResetAllCountersClearsTheCountsAndOnlyTheCountingLabels) {
         rec(r).CounterOn = r == 1 || r == 4;
         w->lblCounter[r]->setCaption(rec(r).CounterOn ? QString::number(10 + r) : QStringLiteral("Counter"));
     }
-    QFile::remove(prefix.driveC(QStringLiteral("VXRestart.run")));
+    QFile::remove(winpath::toHost(RestartFileFolder + RestartFileName));
     w->mnuToolZeroCounters->action()->trigger();
     for (int r = 0; r < 8; ++r) {
         EXPECT_EQ(rec(r).InputCount, 0) << r;
@@ -508,7 +633,7 @@ TEST_F(MenusTest, ForceTimeCheckRunsTheTickAtOnce) {
 
 TEST_F(MenusTest, RemoveRestartFileDeletesItAndIsQuietWhenThereIsNone) {
     open();
-    ASSERT_TRUE(RunFileWrite(w->data, QStringLiteral("c:\\"), QStringLiteral("VXRestart.run")));
+    ASSERT_TRUE(RunFileWrite(w->data, RestartFileFolder, RestartFileName));
     w->mnuToolRemoveRestartFile->action()->trigger();
     EXPECT_FALSE(restartFileExists());
     w->mnuToolRemoveRestartFile->action()->trigger();
@@ -658,7 +783,10 @@ TEST_F(MenusTest, ManualSetSwitchesSingleRelaysUntilTheNextTick) {
     EXPECT_EQ(bus.latch(TestBase), 0x00);
 
     bus.clearLog();
+    QElapsedTimer took;
+    took.start();
     w->mnuStateMan[0].StepAll->action()->trigger();
+    EXPECT_GE(took.elapsed(), 16 * 20) << "every one of the sixteen switches is stepped";
     std::vector<A> onThenOff = ByteByByte(true);
     for (const A& a : ByteByByte(false))
         onThenOff.push_back(a);

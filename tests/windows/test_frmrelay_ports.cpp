@@ -56,7 +56,7 @@ TEST_F(PortsWindowTest, HostileHiveIsToldOnceTouchesNoPortAndRunsTheBoardInEmula
     ASSERT_FALSE(ConfigRecord.RunNoBoards);
     ASSERT_EQ(boxes.count(), 0u);
 
-    CapturedStderr journal;
+    StderrCapture journal;
     bus.clearLog();
     open();
     idle();
@@ -115,7 +115,7 @@ PortAccessState NoPermission() {
 
 TEST_F(PortsWindowTest, PortAccessMessageWaitsForTheTimerAndComesOnce) {
     setPortAccessProbe(&NoPermission);
-    CapturedStderr journal;
+    StderrCapture journal;
     open();
     bool timerRanDuringBox = false;
     int ticksDuringBox = 0;

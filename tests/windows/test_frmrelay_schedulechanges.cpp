@@ -1,7 +1,7 @@
 // The tick works from what it parsed of the schedule's texts: every way the schedule changes
 // (typing in the grid, opening a run file, a restart file at start, File > New) must show at the
 // very next tick.
-#include "frmrelay_entry_fixture.h"
+#include "tests/support/frmrelay_entry_fixture.h"
 
 #include "scheduler/runfile.h"
 

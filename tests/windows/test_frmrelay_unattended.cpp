@@ -50,7 +50,7 @@ TEST_F(UnattendedTest, AFullDiskAtMidnightDoesNotStopTheTick) {
     ASSERT_EQ(bus.latch(TestBase), 0x00);
     const QString yesterday = ConfigRecord.LogFileName;
 
-    JournalCapture journal;
+    StderrCapture journal;
     {
         FullDisk full;
         tickAt(QDateTime(QDate(2001, 6, 29), QTime(0, 0, 2)));
@@ -76,7 +76,7 @@ TEST_F(UnattendedTest, ACrashRestartOnAFullDiskComesUpWithoutABox) {
         ConfigRecord.LoggingOnOff = true;
         ASSERT_TRUE(RunFileWrite(d, RestartFileFolder, RestartFileName));
     }
-    JournalCapture journal;
+    StderrCapture journal;
     {
         FullDisk full;
         open();
@@ -102,7 +102,7 @@ TEST_F(UnattendedTest, ADamagedShortDateSettingInsideTheTickGoesToTheJournal) {
         reg::RegSetValueEx(key, QStringLiteral("sShortDate"), reg::REG_BINARY, QByteArray("\x01\x02", 2)),
         reg::ERROR_SUCCESS);
     reg::RegCloseKey(key);
-    JournalCapture journal;
+    StderrCapture journal;
     tickAt(QDateTime(QDate(2001, 6, 29), QTime(8, 1, 0)));
     EXPECT_EQ(boxes.count(), 0u) << boxes.last().prompt.toStdString();
     EXPECT_TRUE(journal.has({QStringLiteral("Could not read Key"), QStringLiteral("sShortDate")}))
@@ -117,7 +117,7 @@ TEST_F(UnattendedTest, ALogThatIsAFifoDoesNotHoldTheTick) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(log).constData(), 0644), 0);
     w->data.StartTime[3 * PairsPerRelay] = QStringLiteral("07:00");
     w->data.EndTime[3 * PairsPerRelay] = QStringLiteral("09:00");
-    JournalCapture journal;
+    StderrCapture journal;
     tick();
     EXPECT_EQ(bus.latch(TestBase), 0x08);
     EXPECT_TRUE(journal.has({QStringLiteral("daily log"), log, QStringLiteral("not a regular file")}))
@@ -207,7 +207,7 @@ TEST_P(SessionEndTest, ASignalClosesAsFileExitAndKeepsOnlyAnUnsavedSchedule) {
     const bool keep = c.before != Before::SavedInARunFile;
     boxes.clear();
 
-    JournalCapture journal;
+    StderrCapture journal;
     {
         const SessionEnd ending;
         ::kill(::getpid(), c.signal);
@@ -266,7 +266,7 @@ TEST_F(SessionEndTest, AModalWindowOpenAtTheSignalIsClosedFirst) {
 TEST_F(SessionEndTest, TheEndOfTheEventLoopClosesAtOnce) {
     open();
     edit(QStringLiteral("Greenhouse"));
-    JournalCapture journal;
+    StderrCapture journal;
     SessionEnd ending;
     ending.Quitting();
     EXPECT_FALSE(w->IsLoaded());
@@ -303,7 +303,7 @@ TEST_F(ProgramTest, ASecondCopyLeavesTheRunningCopysRestartFileAlone) {
     }
     const QByteArray firstsFile = restartBytes();
 
-    JournalCapture journal;
+    StderrCapture journal;
     Main();
     Flush();
     auto* second = qobject_cast<frmRelay*>(Form::FindForm(QStringLiteral("frmRelay")));
@@ -389,7 +389,7 @@ TEST_P(JournalStartTest, TellsTheStartAndTheExit) {
     ConfigRecord.RunNoBoards = GetParam().emulation;
     ConfigRecord.Boards[0].BaseAddress = 0x300;
     StoreConfiguration();
-    JournalCapture journal;
+    StderrCapture journal;
     QTimer::singleShot(0, qApp, [] {
         if (auto* w = qobject_cast<frmRelay*>(Form::FindForm(QStringLiteral("frmRelay"))))
             w->frmRelay_mnuFileExit_Click();

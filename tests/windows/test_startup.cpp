@@ -168,6 +168,33 @@ TEST_F(StartupTest, AStoredConfigurationOfThisBuildStartsWithoutAQuestion) {
     EXPECT_TRUE(MainWindowUp());
 }
 
+// A start reads each hive file at most once, however many values it looks up, and writes only
+// what changed: the first start stores the splash's position in one write, a later start on the
+// same settings writes nothing.
+TEST_F(StartupTest, AStartReadsEachHiveFileOnceAndWritesOnlyWhatChanged) {
+    StoreConfiguration();
+    ConfigRecord = ConfigRecordType{};
+    const QString hive = reg::HiveFile(reg::HKEY_LOCAL_MACHINE);
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first start" : "second start");
+        // Another program's write in between: the start must read the file again, once.
+        QFile f(hive);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\n");
+        f.close();
+        const reg::FileCounts before = reg::HiveFileCounts();
+        Main();
+        Flush();
+        ASSERT_TRUE(MainWindowUp());
+        const reg::FileCounts after = reg::HiveFileCounts();
+        EXPECT_EQ(after.reads - before.reads, 1);
+        // The stored configuration's install path and name are written by its first load.
+        EXPECT_EQ(after.writes - before.writes, first ? 2 : 0);
+        UnloadAllForms();
+        Flush();
+    }
+}
+
 // Below 9000 twips of screen height the configuration comes in two windows, one after the other.
 TEST_F(StartupTest, ScreenHeightChoosesOneOrTwoConfigurationWindows) {
     const struct {
