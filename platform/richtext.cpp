@@ -414,16 +414,16 @@ bool RichTextBox::LoadFile(const QString& windowsPath, bool asRtf) {
         error_ = f.errorString();
         return false;
     }
-    const QByteArray data = f.readAll();
+    const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         error_ = f.errorString();
         return false;
     }
     error_.clear();
-    if (asRtf && LooksLikeRtf(data))
-        setTextRTF(data);
+    if (asRtf && LooksLikeRtf(bytes))
+        setTextRTF(bytes);
     else
-        setPlainText(fromAnsi(data));
+        setPlainText(fromAnsi(bytes));
     return true;
 }
 

@@ -4,8 +4,8 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
       libbenchmark-dev fonts-dejavu-core fonts-liberation xauth poppler-utils
       desktop-file-utils appstream dex libglib2.0-bin trash-cli
-      xvfb openbox xdotool x11-apps imagemagick
-      clang libclang-rt-14-dev)
+      clang clang-format libclang-rt-14-dev
+      xvfb openbox xdotool x11-apps imagemagick)
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Sets everything up, builds the program and runs the whole test suite (CI calls this).
 # The tests run offscreen in throw-away folders: nothing outside the build tree is touched.
+# VORLIX_PRESET picks another build of the tree (ci, asan, clang); the default is dev.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset=${VORLIX_PRESET:-dev}
 bash scripts/deps.sh
-cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$(nproc)"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch"/{home,config,data,runtime,prefix}
 chmod 700 "$scratch/runtime"
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
 export XDG_RUNTIME_DIR="$scratch/runtime" VORLIX_HOME="$scratch/prefix" QT_QPA_PLATFORM=offscreen
-ctest --preset dev -j "$(nproc)" "$@"
+ctest --preset "$preset" -j "$(nproc)" "$@"

@@ -1,13 +1,9 @@
 // The program's version information, as the About and splash windows show it.
 #pragma once
 
-#include <QString>
+#include "appversion_config.h"
 
-#ifndef VORLIX_VERSION_MAJOR
-#define VORLIX_VERSION_MAJOR 1
-#define VORLIX_VERSION_MINOR 0
-#define VORLIX_VERSION_REVISION 0
-#endif
+#include <QString>
 
 namespace vx {
 

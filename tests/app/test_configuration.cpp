@@ -63,24 +63,35 @@ protected:
 TEST_F(ConfigurationTest, SaveWritesEveryValueInOrderWithEmptyFieldReplacements) {
     clsConfiguration().ConfigurationSaveToReg();
     EXPECT_EQ(boxes.count(), 0u);
-    const QStringList expected = {
-        "LoggingOnOff",     "RunNoBoards",      "ConfigVersion",    "LogFilePath",      "LogFileName",
-        "DataFilePath",     "DataFileName",     "WarnOverLapTime",  "ColorRelayON",     "ColorRelayOFF",
-        "ColorTimeON",      "ColorTimeOFF",     "ColorManualON",    "ColorManualOFF",   "ColorInputON",
-        "ColorInputOFF",    "ColorTTimeBkgrnd", "ColorNameBkgrnd",  "ColorRelayGroup1", "ColorRelayGroup2",
-        "ColorRelayGroup3", "ColorRelayGroup4", "ColorRelayGroup5", "ColorRelayGroup6", "ColorRelayGroup7",
-        "ColorRelayGroup8", "ChipSetType1",     "BaseAddress1",     "InputAddress1",    "CntlAddress1",
-        "PortConfigValue1", "LogBoard1",        "ResetOnExit1",     "Brd1RNam1",        "Brd1RNam2",
-        "Brd1RNam3",        "Brd1RNam4",        "Brd1RNam5",        "Brd1RNam6",        "Brd1RNam7",
-        "Brd1RNam8"};
+    const QStringList expected = {QStringLiteral("LoggingOnOff"),     QStringLiteral("RunNoBoards"),
+                                  QStringLiteral("ConfigVersion"),    QStringLiteral("LogFilePath"),
+                                  QStringLiteral("LogFileName"),      QStringLiteral("DataFilePath"),
+                                  QStringLiteral("DataFileName"),     QStringLiteral("WarnOverLapTime"),
+                                  QStringLiteral("ColorRelayON"),     QStringLiteral("ColorRelayOFF"),
+                                  QStringLiteral("ColorTimeON"),      QStringLiteral("ColorTimeOFF"),
+                                  QStringLiteral("ColorManualON"),    QStringLiteral("ColorManualOFF"),
+                                  QStringLiteral("ColorInputON"),     QStringLiteral("ColorInputOFF"),
+                                  QStringLiteral("ColorTTimeBkgrnd"), QStringLiteral("ColorNameBkgrnd"),
+                                  QStringLiteral("ColorRelayGroup1"), QStringLiteral("ColorRelayGroup2"),
+                                  QStringLiteral("ColorRelayGroup3"), QStringLiteral("ColorRelayGroup4"),
+                                  QStringLiteral("ColorRelayGroup5"), QStringLiteral("ColorRelayGroup6"),
+                                  QStringLiteral("ColorRelayGroup7"), QStringLiteral("ColorRelayGroup8"),
+                                  QStringLiteral("ChipSetType1"),     QStringLiteral("BaseAddress1"),
+                                  QStringLiteral("InputAddress1"),    QStringLiteral("CntlAddress1"),
+                                  QStringLiteral("PortConfigValue1"), QStringLiteral("LogBoard1"),
+                                  QStringLiteral("ResetOnExit1"),     QStringLiteral("Brd1RNam1"),
+                                  QStringLiteral("Brd1RNam2"),        QStringLiteral("Brd1RNam3"),
+                                  QStringLiteral("Brd1RNam4"),        QStringLiteral("Brd1RNam5"),
+                                  QStringLiteral("Brd1RNam6"),        QStringLiteral("Brd1RNam7"),
+                                  QStringLiteral("Brd1RNam8")};
     EXPECT_EQ(storedNames(), expected);
-    EXPECT_EQ(stored("LogFilePath"), QStringLiteral("c:\\"));
-    EXPECT_EQ(stored("LogFileName"), QStringLiteral("VorlixLog.Log"));
-    EXPECT_EQ(stored("DataFilePath"), sys::AppPath());
-    EXPECT_EQ(stored("DataFileName"), QStringLiteral("New.run"));
-    EXPECT_EQ(stored("ChipSetType1"), QStringLiteral(" "));
-    EXPECT_EQ(stored("Brd1RNam8"), QStringLiteral(" "));
-    EXPECT_EQ(stored("LoggingOnOff"), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("LogFilePath")), QStringLiteral("c:\\"));
+    EXPECT_EQ(stored(QStringLiteral("LogFileName")), QStringLiteral("VorlixLog.Log"));
+    EXPECT_EQ(stored(QStringLiteral("DataFilePath")), sys::AppPath());
+    EXPECT_EQ(stored(QStringLiteral("DataFileName")), QStringLiteral("New.run"));
+    EXPECT_EQ(stored(QStringLiteral("ChipSetType1")), QStringLiteral(" "));
+    EXPECT_EQ(stored(QStringLiteral("Brd1RNam8")), QStringLiteral(" "));
+    EXPECT_EQ(stored(QStringLiteral("LoggingOnOff")), QStringLiteral("0"));
     // The replacements stay in the record, and so does this build's version text.
     EXPECT_EQ(ConfigRecord.LogFileName, QStringLiteral("VorlixLog.Log"));
     EXPECT_EQ(ConfigRecord.Boards[0].RelayName[3], QStringLiteral(" "));
@@ -91,8 +102,8 @@ TEST_F(ConfigurationTest, SaveThenLoadGivesTheSameRecord) {
     fillRecord();
     ConfigRecord.ConfigVersion = QStringLiteral("FV.2001.02.29"); // as after opening an old run file
     clsConfiguration().ConfigurationSaveToReg();
-    EXPECT_EQ(stored("ColorRelayON"), QStringLiteral("65280"));
-    EXPECT_EQ(stored("BaseAddress1"), QStringLiteral("768"));
+    EXPECT_EQ(stored(QStringLiteral("ColorRelayON")), QStringLiteral("65280"));
+    EXPECT_EQ(stored(QStringLiteral("BaseAddress1")), QStringLiteral("768"));
     const ConfigRecordType saved = ConfigRecord;
     ConfigRecord = ConfigRecordType{};
     clsConfiguration().ConfigurationLoadFromReg();
@@ -110,8 +121,8 @@ TEST_F(ConfigurationTest, SaveThenLoadGivesTheSameRecord) {
     EXPECT_EQ(c.Boards[0].PortConfigValue, 137);
     EXPECT_EQ(c.Boards[0].ResetOnExit, 1);
     EXPECT_EQ(c.Boards[0].RelayName, saved.Boards[0].RelayName);
-    EXPECT_EQ(stored("InstallPath"), sys::AppPath());
-    EXPECT_EQ(stored("InstallName"), sys::AppEXEName());
+    EXPECT_EQ(stored(QStringLiteral("InstallPath")), sys::AppPath());
+    EXPECT_EQ(stored(QStringLiteral("InstallName")), sys::AppEXEName());
 }
 
 TEST_F(ConfigurationTest, InstallPathAndDefaultScheduleFolderAreAFolderTheUserCanWriteTo) {
@@ -134,8 +145,8 @@ TEST_F(ConfigurationTest, InstallPathAndDefaultScheduleFolderAreAFolderTheUserCa
         ConfigRecord = ConfigRecordType{};
         clsConfiguration().ConfigurationSaveToReg();
         clsConfiguration().ConfigurationLoadFromReg();
-        EXPECT_EQ(stored("InstallPath"), QString::fromLatin1(c.folder));
-        EXPECT_EQ(stored("DataFilePath"), QString::fromLatin1(c.folder));
+        EXPECT_EQ(stored(QStringLiteral("InstallPath")), QString::fromLatin1(c.folder));
+        EXPECT_EQ(stored(QStringLiteral("DataFilePath")), QString::fromLatin1(c.folder));
         EXPECT_TRUE(QFileInfo(winpath::toHost(QString::fromLatin1(c.folder))).isDir());
         // What starts the program is still the real file.
         EXPECT_EQ(sys::ModuleFileName(), QString::fromLatin1(c.module));
@@ -277,21 +288,21 @@ TEST_F(ConfigurationTest, SingleValueSaversWriteAsHeldAndDeletesRemoveWholeKeys)
     ConfigRecord.DataFileName = QStringLiteral("Farm.run");
     clsConfiguration().ConfigurationDataFileNameSave();
     clsConfiguration().ConfigurationFlagLoggingSave(true);
-    EXPECT_EQ(stored("DataFileName"), QStringLiteral("Farm.run"));
-    EXPECT_EQ(stored("LoggingOnOff"), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("DataFileName")), QStringLiteral("Farm.run"));
+    EXPECT_EQ(stored(QStringLiteral("LoggingOnOff")), QStringLiteral("1"));
     clsConfiguration().ConfigurationFlagLoggingSave(false);
-    EXPECT_EQ(stored("LoggingOnOff"), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("LoggingOnOff")), QStringLiteral("0"));
     ConfigRecord.DataFilePath.clear();
     clsConfiguration().ConfigurationDataFilePathSave();
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last().prompt, QStringLiteral("Bad input to creat value\r\nValue =  "));
-    EXPECT_EQ(stored("DataFilePath"), QStringLiteral("VALUENAMENOTFOUND"));
+    EXPECT_EQ(stored(QStringLiteral("DataFilePath")), QStringLiteral("VALUENAMENOTFOUND"));
 
     RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("\\SOFTWARE\\Vorlix\\Startup\\"),
                      QStringLiteral("String"), QStringLiteral("frmRelay"), QStringLiteral("1,2,3,4"));
     EXPECT_EQ(clsConfiguration().ConfigurationDeleteFromReg(), 0);
     clsConfiguration().ConfigurationDeleteLastPos();
-    EXPECT_EQ(stored("DataFileName"), QStringLiteral("REGKEYNOTFOUND"));
+    EXPECT_EQ(stored(QStringLiteral("DataFileName")), QStringLiteral("REGKEYNOTFOUND"));
     EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, StartupKeyRead, QStringLiteral("frmRelay")),
               QStringLiteral("REGKEYNOTFOUND"));
 }

@@ -32,10 +32,11 @@ TEST_F(MruTest, AddPutsNewestFirstAndKeepsOnePerPathWhateverItsCase) {
     add({"C:\\A.run", "c:\\a.run"});
     EXPECT_EQ(list(mru), QStringList{QStringLiteral("c:\\a.run")});
     add({"C:\\B.run", "C:\\C.run", "c:\\b.RUN"});
-    EXPECT_EQ(list(mru), (QStringList{"c:\\b.RUN", "C:\\C.run", "c:\\a.run"}));
+    EXPECT_EQ(list(mru), (QStringList{QStringLiteral("c:\\b.RUN"), QStringLiteral("C:\\C.run"),
+                                      QStringLiteral("c:\\a.run")}));
     mru.Remove(QStringLiteral("C:\\C.RUN"));
     mru.Remove(QStringLiteral("C:\\none.run"));
-    EXPECT_EQ(list(mru), (QStringList{"c:\\b.RUN", "c:\\a.run"}));
+    EXPECT_EQ(list(mru), (QStringList{QStringLiteral("c:\\b.RUN"), QStringLiteral("c:\\a.run")}));
     mru.Clear();
     EXPECT_EQ(mru.count(), 0);
 }
@@ -43,7 +44,8 @@ TEST_F(MruTest, AddPutsNewestFirstAndKeepsOnePerPathWhateverItsCase) {
 TEST_F(MruTest, NumberBoundsTheListAtTheNextAdd) {
     EXPECT_EQ(mru.Number(), 5);
     add({"1", "2", "3", "4", "5", "6"});
-    EXPECT_EQ(list(mru), (QStringList{"6", "5", "4", "3", "2"}));
+    EXPECT_EQ(list(mru), (QStringList{QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("4"),
+                                      QStringLiteral("3"), QStringLiteral("2")}));
     for (std::int16_t i : {0, 6, -1, 32767})
         EXPECT_EQ(mru.ITem(i), QString()) << i;
     mru.setNumber(3);
@@ -61,9 +63,11 @@ TEST_F(MruTest, SaveAndLoadRoundTripThroughTheUserSettings) {
     ASSERT_EQ(reg::RegOpenKeyEx(reg::HKEY_CURRENT_USER, section, reg::KEY_QUERY_VALUE, &k),
               reg::ERROR_SUCCESS);
     reg::RegCloseKey(k);
-    EXPECT_EQ(GetAllSettings(QStringLiteral("Vorlix"), QStringLiteral("colMRUFiles")),
-              (std::vector<std::pair<QString, QString>>{
-                  {"1", "C:\\three.run"}, {"2", "C:\\two.run"}, {"3", "C:\\one.run"}}));
+    EXPECT_EQ(
+        GetAllSettings(QStringLiteral("Vorlix"), QStringLiteral("colMRUFiles")),
+        (std::vector<std::pair<QString, QString>>{{QStringLiteral("1"), QStringLiteral("C:\\three.run")},
+                                                  {QStringLiteral("2"), QStringLiteral("C:\\two.run")},
+                                                  {QStringLiteral("3"), QStringLiteral("C:\\one.run")}}));
 
     clsMRUmostRecentlyUsedFiles loaded;
     loaded.setNumber(2); // not applied by Load
@@ -87,9 +91,10 @@ TEST_F(MruTest, SaveAndLoadRoundTripThroughTheUserSettings) {
 
 TEST_F(MruTest, LoadKeepsTheStoredOrderAndOneEntryPerPath) {
     for (const auto& [name, path] : {std::pair{"b", "C:\\x.run"}, {"a", "C:\\y.run"}, {"c", "c:\\X.RUN"}})
-        SaveSetting(QStringLiteral("Vorlix"), QStringLiteral("colMRUFiles"), name, path);
+        SaveSetting(QStringLiteral("Vorlix"), QStringLiteral("colMRUFiles"), QString::fromLatin1(name),
+                    QString::fromLatin1(path));
     mru.Load();
-    EXPECT_EQ(list(mru), (QStringList{"C:\\x.run", "C:\\y.run"}));
+    EXPECT_EQ(list(mru), (QStringList{QStringLiteral("C:\\x.run"), QStringLiteral("C:\\y.run")}));
 }
 
 class MruMenuTest : public MruTest {

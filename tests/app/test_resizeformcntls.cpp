@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineRuleTest,
                                                     3600},
                                            LineCase{"LowerCaseLeft", "@l", 600, 600, 1500, 2400},
                                            LineCase{"MarkerAlone", "@", 300, 600, 1500, 2400}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ResizeTest, FirstScaleOnlyRecords) {
     form->setClientSizeTwips(6000, 6000);

@@ -68,7 +68,7 @@ TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFileAndTellsTheJournalWhy) {
     EXPECT_EQ(prefix.readFile(path()), QStringLiteral("old"));
     EXPECT_EQ(filesInDriveC(), QStringList{QStringLiteral("VXRestart.run")});
     EXPECT_TRUE(journal.has({path(), QStringLiteral("File too large")}))
-        << journal.lines().join('\n').toStdString();
+        << journal.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 // Writers killed between creating their temporary file and renaming it: the next write clears
@@ -97,7 +97,7 @@ TEST_F(AtomicFileTest, LeftoversOfKilledWritersAreClearedByTheNextWrite) {
         ASSERT_EQ(c, '1');
     }
     // Each killed writer has cleared the one before it; the last one's file is still there.
-    EXPECT_EQ(filesInDriveC().size(), 2u) << filesInDriveC().join(' ').toStdString();
+    EXPECT_EQ(filesInDriveC().size(), 2u) << filesInDriveC().join(QLatin1Char(' ')).toStdString();
     ASSERT_TRUE(WriteFileAtomically(path(), "new"));
     EXPECT_EQ(filesInDriveC(), QStringList{QStringLiteral("VXRestart.run")});
     EXPECT_EQ(prefix.readFile(path()), QStringLiteral("new"));
@@ -162,37 +162,37 @@ TEST_P(AtomicFileRefusalTest, TheTargetStaysAsItWas) {
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(filesInDriveC().filter(QStringLiteral(".VXRestart.run.")), QStringList{})
         << "no temporary file";
-    EXPECT_EQ(journal.lines().size(), 1) << journal.lines().join('\n').toStdString();
+    EXPECT_EQ(journal.lines().size(), 1) << journal.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , AtomicFileRefusalTest,
     ::testing::Values(
         RefusalCase{"ReadOnlyFile",
-                    [](const QString& t) {
-                        ASSERT_TRUE(WriteFileAtomically(t, "kept"));
-                        ASSERT_EQ(::chmod(QFile::encodeName(t).constData(), 0444), 0);
+                    [](const QString& p) {
+                        ASSERT_TRUE(WriteFileAtomically(p, "kept"));
+                        ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0444), 0);
                     },
                     EACCES, "Permission denied"},
         RefusalCase{"LinkToReadOnlyFile",
-                    [](const QString& t) {
-                        const QString real = t + QStringLiteral(".real");
+                    [](const QString& p) {
+                        const QString real = p + QStringLiteral(".real");
                         ASSERT_TRUE(WriteFileAtomically(real, "kept"));
                         ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0444), 0);
-                        ASSERT_TRUE(QFile::link(real, t));
+                        ASSERT_TRUE(QFile::link(real, p));
                     },
                     EACCES, "Permission denied"},
-        RefusalCase{"Folder", [](const QString& t) { ASSERT_TRUE(QDir().mkpath(t)); }, EISDIR, "folder"},
+        RefusalCase{"Folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, EISDIR, "folder"},
         RefusalCase{"Fifo",
-                    [](const QString& t) { ASSERT_EQ(::mkfifo(QFile::encodeName(t).constData(), 0644), 0); },
+                    [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0644), 0); },
                     EINVAL, "not a regular file"},
         RefusalCase{"LinkToDevice",
-                    [](const QString& t) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), t)); },
+                    [](const QString& p) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), p)); },
                     EINVAL, "not a regular file"},
         RefusalCase{"LinkLoop",
-                    [](const QString& t) {
-                        ASSERT_TRUE(QFile::link(t + QStringLiteral(".b"), t));
-                        ASSERT_TRUE(QFile::link(t, t + QStringLiteral(".b")));
+                    [](const QString& p) {
+                        ASSERT_TRUE(QFile::link(p + QStringLiteral(".b"), p));
+                        ASSERT_TRUE(QFile::link(p, p + QStringLiteral(".b")));
                     },
                     ELOOP, "Too many levels of symbolic links"}),
     [](const auto& i) { return std::string(i.param.name); });
@@ -275,7 +275,8 @@ TEST_P(AtomicFileLinkTest, TheLinkStaysAndItsFileGetsTheContent) {
     const QStringList hidden = QDir(QFileInfo(real).absolutePath())
                                    .entryList(QDir::Hidden | QDir::Files)
                                    .filter(QRegularExpression(QStringLiteral("^\\.")));
-    EXPECT_TRUE(hidden.isEmpty()) << "no temporary file left: " << hidden.join(' ').toStdString();
+    EXPECT_TRUE(hidden.isEmpty()) << "no temporary file left: "
+                                  << hidden.join(QLatin1Char(' ')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -48,7 +48,7 @@ protected:
         return found;
     }
     QString entryText(const QString& file) const {
-        QFile f(config.autostart() + '/' + file);
+        QFile f(config.autostart() + QLatin1Char('/') + file);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
@@ -57,14 +57,18 @@ protected:
     // as a command would run here and leave its trace in the sandbox.
     QStringList execArgs(const QString& desktopText) const {
         QString line;
-        for (const QString& l : desktopText.split('\n'))
+        for (const QString& l : desktopText.split(QLatin1Char('\n')))
             if (l.startsWith(QLatin1String("Exec="))) line = l.mid(5);
         QString u;
         for (int i = 0; i < line.size(); ++i) {
-            if (line[i] == '\\' && i + 1 < line.size()) {
+            if (line[i] == QLatin1Char('\\') && i + 1 < line.size()) {
                 const QChar n = line[++i];
-                u += n == 'n' ? QChar('\n') : n == 't' ? QChar('\t') : n == 's' ? QChar(' ') : n;
-            } else if (line[i] == '%' && i + 1 < line.size() && line[i + 1] == '%') {
+                u += n == QLatin1Char('n')   ? QChar(u'\n')
+                     : n == QLatin1Char('t') ? QChar(u'\t')
+                     : n == QLatin1Char('s') ? QChar(u' ')
+                                             : n;
+            } else if (line[i] == QLatin1Char('%') && i + 1 < line.size() &&
+                       line[i + 1] == QLatin1Char('%')) {
                 u += line[++i];
             } else {
                 u += line[i];
@@ -77,7 +81,7 @@ protected:
                 {QStringLiteral("-c"),
                  QStringLiteral("set -- ") + u + QStringLiteral("; printf '%s\\0' \"$@\"")});
         p.waitForFinished();
-        QStringList args = QString::fromUtf8(p.readAllStandardOutput()).split(QChar('\0'));
+        QStringList args = QString::fromUtf8(p.readAllStandardOutput()).split(QChar(u'\0'));
         args.removeLast();
         return args;
     }
@@ -154,9 +158,10 @@ TEST_F(AutostartTest, OneEntryPerStartupValueOfEitherRoot) {
         {HKEY_CURRENT_USER, kRun, QStringLiteral("vorlix-hkcu-run-VorlixRunMe.desktop")},
         {HKEY_CURRENT_USER, QStringLiteral("\\software\\microsoft\\windows\\currentversion\\runonce\\"),
          QStringLiteral("vorlix-hkcu-runonce-VorlixRunMe.desktop")},
-        {HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices"), ""},
-        {HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Config"), ""},
-        {HKEY_LOCAL_MACHINE, kRun + QStringLiteral("\\Below"), ""},
+        {HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices"),
+         QString()},
+        {HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Config"), QString()},
+        {HKEY_LOCAL_MACHINE, kRun + QStringLiteral("\\Below"), QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
@@ -205,11 +210,11 @@ TEST_F(AutostartTest, EntryIsAcceptedAndStartedAliveByEveryDesktopReader) {
         << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("\nName=Vorlix\n")));
     EXPECT_TRUE(text.contains(QLatin1String("\nIcon=org.vorlix.Vorlix\n")));
-    EXPECT_EQ(validatorComplaints(config.autostart() + '/' + file), QString());
+    EXPECT_EQ(validatorComplaints(config.autostart() + QLatin1Char('/') + file), QString());
     for (const QString& reader : readers()) {
         SCOPED_TRACE(reader.toStdString());
         QFile::remove(ranLog());
-        launch(reader, config.autostart() + '/' + file);
+        launch(reader, config.autostart() + QLatin1Char('/') + file);
         EXPECT_EQ(prefix.readFile(ranLog()), QDir(prefix.path()).absolutePath() + QStringLiteral(" 0\n"));
     }
 }
@@ -236,7 +241,7 @@ TEST_F(AutostartTest, HostilePathsStayOneArgumentAndRunNothingElse) {
         set(HKEY_LOCAL_MACHINE, c.runOnce ? kRunOnce : kRun, QStringLiteral("VorlixRunMe"), c.path + kMarker);
         ASSERT_EQ(config.entries(), QStringList{file});
         const QString text = entryText(file);
-        EXPECT_EQ(validatorComplaints(config.autostart() + '/' + file), QString());
+        EXPECT_EQ(validatorComplaints(config.autostart() + QLatin1Char('/') + file), QString());
         const QStringList args = execArgs(text);
         EXPECT_FALSE(injected());
         ASSERT_FALSE(args.isEmpty());
@@ -252,9 +257,9 @@ TEST_F(AutostartTest, HostilePathsStayOneArgumentAndRunNothingElse) {
             SCOPED_TRACE(reader.toStdString());
             // A RunOnce entry has moved itself aside: it is put back for the next reader.
             if (c.runOnce)
-                QFile::rename(config.autostart() + '/' + file + QStringLiteral(".ran"),
-                              config.autostart() + '/' + file);
-            launch(reader, config.autostart() + '/' + file);
+                QFile::rename(config.autostart() + QLatin1Char('/') + file + QStringLiteral(".ran"),
+                              config.autostart() + QLatin1Char('/') + file);
+            launch(reader, config.autostart() + QLatin1Char('/') + file);
             EXPECT_FALSE(injected());
             EXPECT_TRUE(prefix.readFile(ranLog()).endsWith(QDir(prefix.path()).absolutePath() +
                                                            QStringLiteral(" 0\n")));
@@ -341,14 +346,14 @@ TEST_F(AutostartTest, RunOnceEntryStartsOnceAndItsValueGoesAtTheNextRegistryCall
     // Registered again with the same text, it is an entry again.
     set(HKEY_LOCAL_MACHINE, kRunOnce, QStringLiteral("VorlixRunMe"), text);
     EXPECT_EQ(config.entries(), QStringList{file});
-    EXPECT_EQ(validatorComplaints(config.autostart() + '/' + file), QString());
+    EXPECT_EQ(validatorComplaints(config.autostart() + QLatin1Char('/') + file), QString());
 
     // Every desktop reader starts it once and leaves it moved aside.
     for (const QString& reader : readers()) {
         SCOPED_TRACE(reader.toStdString());
         set(HKEY_LOCAL_MACHINE, kRunOnce, QStringLiteral("VorlixRunMe"), text);
         ASSERT_EQ(config.entries(), QStringList{file});
-        launch(reader, config.autostart() + '/' + file);
+        launch(reader, config.autostart() + QLatin1Char('/') + file);
         EXPECT_EQ(config.entries(), QStringList{file + QStringLiteral(".ran")});
         EXPECT_FALSE(hasValue(HKEY_LOCAL_MACHINE, kRunOnce, QStringLiteral("VorlixRunMe")));
     }

@@ -49,7 +49,8 @@ TEST_F(ControlsTest, ValidateCancelKeepsTheFocusAndSkipsTheNextGotFocus) {
     refuse = false;
     QTest::keyClick(box[0], Qt::Key_Tab);
     EXPECT_TRUE(box[1]->hasFocus());
-    const std::vector<QString> expected = {"validate 0", "validate 0", "validate 0", "gotfocus 1"};
+    const std::vector<QString> expected = {QStringLiteral("validate 0"), QStringLiteral("validate 0"),
+                                           QStringLiteral("validate 0"), QStringLiteral("gotfocus 1")};
     EXPECT_EQ(log, expected);
 }
 

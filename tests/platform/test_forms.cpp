@@ -47,9 +47,12 @@ TEST(Forms, LoadOrderUnloadAndCancel) {
     EXPECT_TRUE(b->Unload());
     a->close(); // the close box asks the form too
     EXPECT_TRUE(Form::Forms().empty());
-    const std::vector<QString> expected = {"frmA Initialize", "frmA Load",          "frmB Initialize",
-                                           "frmB Load",       "frmB QueryUnload 1", "frmB QueryUnload 1",
-                                           "frmB Unload",     "frmA QueryUnload 0", "frmA Unload"};
+    const std::vector<QString> expected = {
+        QStringLiteral("frmA Initialize"),    QStringLiteral("frmA Load"),
+        QStringLiteral("frmB Initialize"),    QStringLiteral("frmB Load"),
+        QStringLiteral("frmB QueryUnload 1"), QStringLiteral("frmB QueryUnload 1"),
+        QStringLiteral("frmB Unload"),        QStringLiteral("frmA QueryUnload 0"),
+        QStringLiteral("frmA Unload")};
     EXPECT_EQ(log, expected);
     QApplication::processEvents(); // runs the deferred deletes
 }

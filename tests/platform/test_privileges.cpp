@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // caller may point anywhere.
                       PlanCase{"SetUidRootNamingAnotherUsersPrefix", F(1000, 0, true, true, 2000),
                                P(true, true, 1000)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 // --- the steps ------------------------------------------------------------------------------
 

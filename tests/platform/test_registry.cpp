@@ -219,7 +219,7 @@ TEST_P(DamagedHiveTest, KeepsWhatParsesAndCopiesTheFileAsideOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hives, DamagedHiveTest, ::testing::ValuesIn(kDamageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // Exported by the registry editor of the Windows platform: UTF-16LE with a byte order mark.
 class Utf16HiveTest : public RegistryTest, public ::testing::WithParamInterface<const char*> {};
@@ -245,7 +245,7 @@ TEST_P(Utf16HiveTest, IsReadAndWrittenBackAsRegedit4) {
 
 INSTANTIATE_TEST_SUITE_P(Headers, Utf16HiveTest,
                          ::testing::Values("REGEDIT4", "Windows Registry Editor Version 5.00"),
-                         [](const auto& info) { return info.index == 0 ? "Regedit4" : "Version5"; });
+                         [](const auto& i) { return i.index == 0 ? "Regedit4" : "Version5"; });
 
 // ---- hive files that are no hive -------------------------------------------------------------
 
@@ -291,7 +291,7 @@ TEST_P(RefusedHiveTest, IsNotReadNorWrittenOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedHiveTest, ::testing::ValuesIn(kRefusedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // ---- round trips -----------------------------------------------------------------------------
 
@@ -490,7 +490,7 @@ TEST_P(ReadOnlyPrefixTest, IsReadAndASaveFailsWithOneMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LockFile, ReadOnlyPrefixTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Present" : "Absent"; });
+                         [](const auto& i) { return i.param ? "Present" : "Absent"; });
 
 // A lock file left by a root run of an older build, in the user's own prefix.
 TEST_F(OtherUserTest, ALockFileOfAnotherOwnerStillLocks) {
@@ -556,7 +556,7 @@ TEST_P(ReadOnlyInstanceTest, ASecondCopyIsWarned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LockFile, ReadOnlyInstanceTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "RootsLockFile" : "NoLockFile"; });
+                         [](const auto& i) { return i.param ? "RootsLockFile" : "NoLockFile"; });
 
 } // namespace
 } // namespace vx

@@ -40,24 +40,24 @@ INSTANTIATE_TEST_SUITE_P(Texts, ToInt16Test,
                          test::ParamNames([](const Int16Case& c) { return c.text; }));
 
 TEST(VbConv, Int32RangeAndNumericTest) {
-    EXPECT_EQ(ToInt32("16777215"), 16777215);
-    EXPECT_EQ(ToInt32("-2147483648"), INT32_MIN);
-    EXPECT_FALSE(ToInt32("2147483648").has_value());
-    EXPECT_TRUE(IsNumeric("246"));
-    EXPECT_TRUE(IsNumeric(" 8 "));
-    EXPECT_FALSE(IsNumeric("Days"));
-    EXPECT_FALSE(IsNumeric(""));
+    EXPECT_EQ(ToInt32(QStringLiteral("16777215")), 16777215);
+    EXPECT_EQ(ToInt32(QStringLiteral("-2147483648")), INT32_MIN);
+    EXPECT_FALSE(ToInt32(QStringLiteral("2147483648")).has_value());
+    EXPECT_TRUE(IsNumeric(QStringLiteral("246")));
+    EXPECT_TRUE(IsNumeric(QStringLiteral(" 8 ")));
+    EXPECT_FALSE(IsNumeric(QStringLiteral("Days")));
+    EXPECT_FALSE(IsNumeric(QStringLiteral("")));
 }
 
 TEST(VbConv, LeadingNumberStrAndHex) {
-    EXPECT_EQ(LeadingNumber("12abc"), 12);
-    EXPECT_EQ(LeadingNumber("  -3.5x"), -3.5);
-    EXPECT_EQ(LeadingNumber("abc"), 0);
-    EXPECT_EQ(StrNum(5), " 5");
-    EXPECT_EQ(StrNum(-1), "-1");
-    EXPECT_EQ(ParseHexLiteral("&HFF&"), 255);
-    EXPECT_EQ(ParseHexLiteral("&H8000FF"), 0x8000FF);
-    EXPECT_FALSE(ParseHexLiteral("FF").has_value());
+    EXPECT_EQ(LeadingNumber(QStringLiteral("12abc")), 12);
+    EXPECT_EQ(LeadingNumber(QStringLiteral("  -3.5x")), -3.5);
+    EXPECT_EQ(LeadingNumber(QStringLiteral("abc")), 0);
+    EXPECT_EQ(StrNum(5), QStringLiteral(" 5"));
+    EXPECT_EQ(StrNum(-1), QStringLiteral("-1"));
+    EXPECT_EQ(ParseHexLiteral(QStringLiteral("&HFF&")), 255);
+    EXPECT_EQ(ParseHexLiteral(QStringLiteral("&H8000FF")), 0x8000FF);
+    EXPECT_FALSE(ParseHexLiteral(QStringLiteral("FF")).has_value());
 }
 
 } // namespace

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"Parallel378", 0x378, true}, WindowCase{"Last3FF", 0x3FF, true},
                       WindowCase{"Board400", 0x400, true}, WindowCase{"Board400Control403", 0x403, true},
                       WindowCase{"Beyond404", 0x404, false}, WindowCase{"NegativeFFFF", 0xFFFF, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 // --- grants --------------------------------------------------------------------------------
 
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         KernelCase{"IopermDeniedNoDevPort", EPERM, ENOENT, VORLIXIO_NO_PERMISSION,
                    VORLIXIO_FAIL_NO_PERMISSION, "no permission to use the I/O ports"},
         KernelCase{"DevPortInsteadOfIoperm", ENOSYS, 0, VORLIXIO_GRANTED, VORLIXIO_FAIL_NONE, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 // --- the guard -----------------------------------------------------------------------------
 

@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
             "-------Read from the I/O ports: the boards' own ports H300 H301; the others are not read and "
             "show as off",
             "in 300=83, in 301=02", "Decimal: 769 Hex: 301 :- 2 - - - - - -"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(DailyLogTest, PortListingWithoutPortAccessComesFromTheSimulatedBus) {
     bus.uninstall();

@@ -78,7 +78,7 @@ const VerdictCase verdictCases[] = {
     {"DamagedStartSameAsMidnight", "00:00:00", false, "xx", TimeEntryVerdict::SameAsOff},
 };
 INSTANTIATE_TEST_SUITE_P(Entries, TimeEntryVerdictTest, ::testing::ValuesIn(verdictCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // ---- the text a time box keeps ----------------------------------------------------------------
 
@@ -105,7 +105,7 @@ const KeptCase keptCases[] = {
     {"OverlongNoTimeIsCut", "10:30:00 xx", "10:30:00"}, {"OverlongGarbageIsCut", "123456789", "12345678"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, TimeEntryTextTest, ::testing::ValuesIn(keptCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace
 } // namespace vx

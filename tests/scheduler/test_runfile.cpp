@@ -112,7 +112,7 @@ protected:
         const ScheduleRecord& rec = d.ScheduleRecords[r];
         EXPECT_EQ(rec.DisplayName, g.name()) << r;
         EXPECT_EQ(rec.DaysOfWeek, g.days()) << r;
-        EXPECT_EQ(rec.DayHrEvenOdd, "EH") << r;
+        EXPECT_EQ(rec.DayHrEvenOdd, QStringLiteral("EH")) << r;
         EXPECT_EQ(rec.Manual, g.manual()) << r;
         EXPECT_EQ(rec.Invert, g.invert()) << r;
         EXPECT_EQ(rec.CounterOn, g.counter()) << r;
@@ -129,8 +129,8 @@ protected:
     void expectDefault(int r) const {
         const ScheduleRecord& rec = d.ScheduleRecords[r];
         EXPECT_EQ(rec.DisplayName, QStringLiteral("Relay %1").arg(r + 1)) << r;
-        EXPECT_EQ(rec.DaysOfWeek, "All Days") << r;
-        EXPECT_EQ(rec.DayHrEvenOdd, "EO") << r;
+        EXPECT_EQ(rec.DaysOfWeek, QStringLiteral("All Days")) << r;
+        EXPECT_EQ(rec.DayHrEvenOdd, QStringLiteral("EO")) << r;
         EXPECT_FALSE(rec.Manual || rec.Invert || rec.CounterOn || rec.HardStop) << r;
         EXPECT_EQ(rec.InputCount, 0) << r;
         for (int k = 0; k < PairsPerRelay; ++k)
@@ -169,7 +169,7 @@ TEST_F(RunFileTest, FullScheduleRoundTripsThroughTheExactLayout) {
 
     ASSERT_TRUE(RunFileWrite(d, QStringLiteral("c:\\"), QStringLiteral("Week.run")));
     EXPECT_EQ(boxes.count(), 0u);
-    EXPECT_EQ(ConfigRecord.ConfigVersion, "FV.2001.05.01|.b0.r7.t5");
+    EXPECT_EQ(ConfigRecord.ConfigVersion, QStringLiteral("FV.2001.05.01|.b0.r7.t5"));
     EXPECT_FALSE(d.FlagRestarted);
     EXPECT_EQ(view.timerCalls, (std::vector<bool>{false, true}));
 
@@ -207,7 +207,7 @@ TEST_F(RunFileTest, FullScheduleRoundTripsThroughTheExactLayout) {
         ConfigRecord.ConfigVersion.clear();
         ASSERT_EQ(read(QStringLiteral("Copy.run")), RunFileOk) << eol;
         EXPECT_TRUE(ConfigRecord.LoggingOnOff);
-        EXPECT_EQ(ConfigRecord.ConfigVersion, "FV.2001.05.01|.b0.r7.t5");
+        EXPECT_EQ(ConfigRecord.ConfigVersion, QStringLiteral("FV.2001.05.01|.b0.r7.t5"));
         for (int s = 0; s < RelaySlotCount; ++s) {
             const ScheduleRecord& a = d.ScheduleRecords[s];
             const ScheduleRecord& b = written.ScheduleRecords[s];
@@ -261,10 +261,10 @@ TEST_F(RunFileTest, AwkwardTextsDoNotShiftTheFields) {
         ASSERT_EQ(read(QStringLiteral("t.run")), RunFileOk) << c.line.constData();
         EXPECT_EQ(d.ScheduleRecords[0].DisplayName, c.back);
         EXPECT_EQ(d.ScheduleRecords[0].DaysOfWeek, c.back);
-        EXPECT_EQ(d.ScheduleRecords[0].DayHrEvenOdd, "EO");
+        EXPECT_EQ(d.ScheduleRecords[0].DayHrEvenOdd, QStringLiteral("EO"));
         EXPECT_EQ(d.ScheduleRecords[0].IconPath, c.back);
-        EXPECT_EQ(d.StartTime[0], "08:00");
-        EXPECT_EQ(d.ScheduleRecords[1].DisplayName, "Relay 2");
+        EXPECT_EQ(d.StartTime[0], QStringLiteral("08:00"));
+        EXPECT_EQ(d.ScheduleRecords[1].DisplayName, QStringLiteral("Relay 2"));
     }
     EXPECT_EQ(boxes.count(), 0u);
 }
@@ -277,11 +277,11 @@ TEST_F(RunFileTest, UnquotedCommaOfAnOldFileSplitsTheName) {
     l[2] = QStringLiteral("A,B");
     put(QStringLiteral("old.run"), Join(l));
     EXPECT_EQ(read(QStringLiteral("old.run")), RunFileReadError);
-    EXPECT_EQ(d.ScheduleRecords[0].DisplayName, "A");
-    EXPECT_EQ(d.ScheduleRecords[0].DaysOfWeek, "B");
-    EXPECT_EQ(d.ScheduleRecords[0].DayHrEvenOdd, "1"); // the days line
+    EXPECT_EQ(d.ScheduleRecords[0].DisplayName, QStringLiteral("A"));
+    EXPECT_EQ(d.ScheduleRecords[0].DaysOfWeek, QStringLiteral("B"));
+    EXPECT_EQ(d.ScheduleRecords[0].DayHrEvenOdd, QStringLiteral("1")); // the days line
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().prompt, "Type mismatch"); // "EH" where Manual was expected
+    EXPECT_EQ(boxes.last().prompt, QStringLiteral("Type mismatch")); // "EH" where Manual was expected
 }
 
 // ---- the version tags ------------------------------------------------------------------------
@@ -318,7 +318,7 @@ TEST_P(RunFileTagTest, ReadsEveryLayout) {
     EXPECT_TRUE(ConfigRecord.LoggingOnOff); // read, or left as it was
     for (int r = 0; r < 7; ++r)
         expectGenerated(r, 6, c.short19);
-    EXPECT_EQ(d.ScheduleRecords[7].DayHrEvenOdd, "BH");
+    EXPECT_EQ(d.ScheduleRecords[7].DayHrEvenOdd, QStringLiteral("BH"));
     if (c.short19) {
         for (const auto& rec : d.ScheduleRecords) {
             EXPECT_EQ(rec.InputCount, 5);
@@ -385,7 +385,7 @@ TEST_F(RunFileTest, CodeUpgradesCyclicInvertAndOddFlags) {
     ASSERT_EQ(read(QStringLiteral("codes.run")), RunFileOk);
     EXPECT_FALSE(ConfigRecord.LoggingOnOff);
     for (int r = 0; r < 8; ++r) {
-        EXPECT_EQ(d.ScheduleRecords[r].DayHrEvenOdd, cases[r].expectCode) << r;
+        EXPECT_EQ(d.ScheduleRecords[r].DayHrEvenOdd, QString::fromLatin1(cases[r].expectCode)) << r;
         EXPECT_EQ(d.ScheduleRecords[r].Invert, cases[r].expectInvert) << r;
     }
     EXPECT_TRUE(d.ScheduleRecords[7].Manual);
@@ -432,8 +432,8 @@ TEST_P(RunFileFailTest, ReportsTheStageOfTheFailure) {
     put(QStringLiteral("bad.run"), c.content);
     EXPECT_EQ(read(QStringLiteral("bad.run"), false), c.result);
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().title, c.title);
-    EXPECT_EQ(boxes.last().prompt, c.prompt);
+    EXPECT_EQ(boxes.last().title, QString::fromUtf8(c.title));
+    EXPECT_EQ(boxes.last().prompt, QString::fromUtf8(c.prompt));
     EXPECT_EQ(boxes.last().flags, vbOKOnly + c.icon);
     EXPECT_EQ(boxes.last().owner, &view.owner);
 }
@@ -472,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RunFileTest, ReadErrorKeepsWhatWasReadAndTheDefaultsAfter) {
     put(QStringLiteral("cut.run"), Head(2 + 21 + 10));
     EXPECT_EQ(read(QStringLiteral("cut.run")), RunFileTimeArrayError);
-    EXPECT_EQ(ConfigRecord.ConfigVersion, "FV.2001.05.01|.b0.r7.t5");
+    EXPECT_EQ(ConfigRecord.ConfigVersion, QStringLiteral("FV.2001.05.01|.b0.r7.t5"));
     expectGenerated(0);
     EXPECT_EQ(d.ScheduleRecords[1].DisplayName, GenRelay{1}.name());
     EXPECT_EQ(d.StartTime[6], GenRelay{1}.start(0));
@@ -495,8 +495,8 @@ TEST_F(RunFileTest, FileThatCannotBeOpened) {
         boxes.clear();
         EXPECT_EQ(read(QString::fromLatin1(c.name), true), RunFileOpenError) << c.name;
         ASSERT_EQ(boxes.count(), 1u);
-        EXPECT_EQ(boxes.last().title, "Open Run File Error");
-        EXPECT_EQ(boxes.last().prompt, c.prompt);
+        EXPECT_EQ(boxes.last().title, QStringLiteral("Open Run File Error"));
+        EXPECT_EQ(boxes.last().prompt, QString::fromUtf8(c.prompt));
         EXPECT_EQ(boxes.last().flags, vbOKOnly + vbExclamation);
     }
     expectDefault(0);
@@ -528,8 +528,8 @@ TEST_P(NotARunFileTest, IsRefusedLikeAFileThatCannotBeOpened) {
         test::StderrCapture journal;
         EXPECT_EQ(read(QStringLiteral("plan.run"), true), RunFileOpenError);
         ASSERT_EQ(boxes.count(), 1u);
-        EXPECT_EQ(boxes.last().title, "Open Run File Error");
-        EXPECT_EQ(boxes.last().prompt, GetParam().prompt);
+        EXPECT_EQ(boxes.last().title, QStringLiteral("Open Run File Error"));
+        EXPECT_EQ(boxes.last().prompt, QString::fromUtf8(GetParam().prompt));
         EXPECT_TRUE(journal.has({host(QStringLiteral("plan.run")), QString::fromLatin1(GetParam().journal)}))
             << journal.text().toStdString();
     }
@@ -608,10 +608,10 @@ TEST_F(RunFileTest, FailedRestartWriteDisablesRestartWritingUntilCleared) {
     d.FlagTimerAllowed = true;
     RestartFileWrite(d);
     ASSERT_EQ(boxes.count(), 2u);
-    EXPECT_EQ(boxes.shown()[0].title, "Open File Error");
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Open File Error"));
     EXPECT_EQ(boxes.shown()[0].flags, vbOKOnly + vbExclamation);
-    EXPECT_EQ(boxes.shown()[1].prompt, "Restart Capability will be Disabled");
-    EXPECT_EQ(boxes.shown()[1].title, "Unable to Create Restart File!");
+    EXPECT_EQ(boxes.shown()[1].prompt, QStringLiteral("Restart Capability will be Disabled"));
+    EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("Unable to Create Restart File!"));
     EXPECT_EQ(boxes.shown()[1].flags, vbOKOnly + vbExclamation);
     EXPECT_EQ(boxes.shown()[1].owner, &view.owner);
     EXPECT_TRUE(d.FlagRestartDisabled);
@@ -653,17 +653,18 @@ TEST_F(RunFileTest, FailedWriteLeavesThePreviousRestartCopy) {
             RestartFileWrite(d);
         }
         ASSERT_EQ(boxes.count(), 2u) << c.title;
-        EXPECT_EQ(boxes.shown()[0].title, c.title);
-        EXPECT_EQ(boxes.shown()[0].prompt, "Disk full");
-        EXPECT_EQ(boxes.shown()[1].title, "Unable to Create Restart File!");
+        EXPECT_EQ(boxes.shown()[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("Disk full"));
+        EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("Unable to Create Restart File!"));
         EXPECT_TRUE(d.FlagRestartDisabled);
         EXPECT_EQ(bytesOf(path), good) << c.title;
         // No temporary file is left behind.
-        EXPECT_EQ(QDir(prefix.driveC()).entryList(QDir::Files | QDir::Hidden), QStringList{"VXRestart.run"});
+        EXPECT_EQ(QDir(prefix.driveC()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("VXRestart.run")});
     }
     ResetRecords(d);
     EXPECT_TRUE(RestartFileLoad(d));
-    EXPECT_EQ(d.ScheduleRecords[0].DisplayName, "Good copy");
+    EXPECT_EQ(d.ScheduleRecords[0].DisplayName, QStringLiteral("Good copy"));
 }
 
 // The boxes keep their texts; the system's own reason goes to the journal.
@@ -674,7 +675,7 @@ TEST_F(RunFileTest, AFailedWriteTellsTheJournalTheSystemsReason) {
         RestartFileWrite(d);
     }
     ASSERT_EQ(boxes.count(), 2u);
-    EXPECT_EQ(boxes.shown()[0].prompt, "Disk full");
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("Disk full"));
     EXPECT_TRUE(journal.has({host(RestartFileName), QStringLiteral("File too large")}))
         << journal.text().toStdString();
 }

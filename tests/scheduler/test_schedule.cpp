@@ -103,20 +103,20 @@ TEST_F(ScheduleFixture, InitRecordsResetsEveryRelayToItsDefaults) {
     for (int r = 0; r < RelaySlotCount; ++r) {
         const ScheduleRecord& rec = d.ScheduleRecords[r];
         EXPECT_EQ(rec.DisplayName, QStringLiteral("Valve%1").arg(r));
-        EXPECT_EQ(rec.DaysOfWeek, "All Days");
-        EXPECT_EQ(rec.DayHrEvenOdd, "EO");
+        EXPECT_EQ(rec.DaysOfWeek, QStringLiteral("All Days"));
+        EXPECT_EQ(rec.DayHrEvenOdd, QStringLiteral("EO"));
         EXPECT_FALSE(rec.Manual || rec.Invert || rec.CounterOn || rec.HardStop);
-        EXPECT_EQ(rec.IconPath, "");
+        EXPECT_EQ(rec.IconPath, QStringLiteral(""));
         EXPECT_EQ(rec.InputCount, 0);
         EXPECT_EQ(rec.ReadBackState, StateUnknown);
         EXPECT_EQ(rec.WantedState, StateUnknown);
         EXPECT_EQ(rec.PrevInputState, StateUnknown);
         EXPECT_EQ(rec.NextToggleTick, 0u);
-        EXPECT_EQ(rec.TotalTimeText, "01:00:00") << "left for the total on-time to rewrite";
+        EXPECT_EQ(rec.TotalTimeText, QStringLiteral("01:00:00")) << "left for the total on-time to rewrite";
     }
     for (int ts = 0; ts < TimeSlotCount; ++ts) {
-        EXPECT_EQ(d.StartTime[ts], "");
-        EXPECT_EQ(d.EndTime[ts], "");
+        EXPECT_EQ(d.StartTime[ts], QStringLiteral(""));
+        EXPECT_EQ(d.EndTime[ts], QStringLiteral(""));
         EXPECT_TRUE(d.PairOn[ts]) << "left for the next evaluation";
     }
 }
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"UnparsablePairBottom", "BH", {{"8:xx", "10:00"}}, {{Thu, "08:55", 0}, {Thu, "09:55", 0}}},
         WindowCase{"UnparsablePairMid", "MH", {{"8:10", "bad"}}, {{Thu, "08:15", 0}, {Thu, "09:15", 0}}},
         WindowCase{"UnparsablePairCyclic", "5", {{"08:00", "9:xx"}}, {{Thu, "08:30", 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 // --- Days of the week ------------------------------------------------------------------------
 
@@ -550,7 +550,7 @@ TEST_F(CyclicFixture, ZeroOrNegativePeriodTogglesAtEveryTick) {
         EXPECT_EQ(changes, expected) << code;
         EXPECT_EQ(view.invert.size(), 6u) << code;
     }
-    EXPECT_EQ(view.invert.front().second, "07:55:01"); // t plus -5 minutes
+    EXPECT_EQ(view.invert.front().second, QStringLiteral("07:55:01")); // t plus -5 minutes
 }
 
 TEST_F(CyclicFixture, HoldCopiesTheReadBackState) {

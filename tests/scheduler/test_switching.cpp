@@ -536,7 +536,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"NegativeControlPort", 0x300, 0x301, -1, false, "Control Address HFFFF (Dec -1) lies"},
         RangeCase{"BoardAt400", 0x400, 0x401, 0x403, true, nullptr},
         RangeCase{"BoardAt300", 0x300, 0x301, 0x303, true, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(SwitchingTest, ARangeMessageIsToldAgainOnlyForOtherValues) {
     ConfigRecord.Boards[0].CntlAddress = 0x64;
@@ -579,7 +579,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "The relay board could not be reached: a read or write of its port failed."},
         ReasonCase{"PortOutsideTheAllowedRange", VORLIXIO_FAIL_OUT_OF_RANGE,
                    "A port outside the allowed range was refused"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 // --- state texts --------------------------------------------------------------------------
 

@@ -105,14 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
         DatedCase{"DateInsideTheTime", "8:00 6/28 pm", -1},
         DatedCase{"BadTimeAfterDate", "6/28/2001 25:00", -1},
         DatedCase{"DotsAreNoDate", "6.28.2001 8:00", -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(FormatHMS, TwoDigitsEachAndWrapsAtMidnight) {
-    EXPECT_EQ(FormatHMS(0), "00:00:00");
-    EXPECT_EQ(FormatHMS(hms(8, 5, 1)), "08:05:01");
-    EXPECT_EQ(FormatHMS(hms(23, 59, 59)), "23:59:59");
-    EXPECT_EQ(FormatHMS(hms(23, 58) + 5 * 60), "00:03:00");
-    EXPECT_EQ(FormatHMS(-60), "23:59:00");
+    EXPECT_EQ(FormatHMS(0), QStringLiteral("00:00:00"));
+    EXPECT_EQ(FormatHMS(hms(8, 5, 1)), QStringLiteral("08:05:01"));
+    EXPECT_EQ(FormatHMS(hms(23, 59, 59)), QStringLiteral("23:59:59"));
+    EXPECT_EQ(FormatHMS(hms(23, 58) + 5 * 60), QStringLiteral("00:03:00"));
+    EXPECT_EQ(FormatHMS(-60), QStringLiteral("23:59:00"));
 }
 
 struct OverlapCase {
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"HalfFilledPairIgnored", {{"08:00", "10:00"}, {"09:00", ""}, {" ", "09:30"}}, false},
         OverlapCase{"UnparsablePairIgnored", {{"08:00", "10:00"}, {"09:xx", "11:00"}}, false},
         OverlapCase{"DatePartIgnored", {{"6/28/2001 08:00", "10:00"}, {"1/1 9:00", "1/1 11:00"}}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace
 } // namespace vx

@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"00:00", "23:00"}},
                   "138:00:00",
                   "Over24hr"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace
 } // namespace vx

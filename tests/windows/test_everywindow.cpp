@@ -178,13 +178,13 @@ TEST_P(EveryWindowTest, EveryCaptionFitsItsControl) {
         }
     };
     check("");
-    if (auto* clock = qobject_cast<frmTime*>(form)) {
+    if (auto* timeForm = qobject_cast<frmTime*>(form)) {
         // The text the main window's tick writes, at the clock window's default size.
-        clock->lblTime->setCaption(QStringLiteral("Time: 23:59:59"));
-        const QRect label = clock->lblTime->geometry();
-        EXPECT_TRUE(clock->client()->rect().contains(label))
-            << "label " << label.width() << "x" << label.height() << " in " << clock->client()->width() << "x"
-            << clock->client()->height();
+        timeForm->lblTime->setCaption(QStringLiteral("Time: 23:59:59"));
+        const QRect label = timeForm->lblTime->geometry();
+        EXPECT_TRUE(timeForm->client()->rect().contains(label))
+            << "label " << label.width() << "x" << label.height() << " in " << timeForm->client()->width()
+            << "x" << timeForm->client()->height();
         check("with the time: ");
     }
     if (!relay) return;

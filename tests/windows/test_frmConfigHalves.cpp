@@ -19,7 +19,8 @@ protected:
         ShowFrmConfigBoards();
         ShowFrmConfigColors();
         EXPECT_TRUE(script.done());
-        EXPECT_EQ(script.seen, (std::vector<QString>{"frmConfigBoards", "frmConfigColors"}));
+        EXPECT_EQ(script.seen, (std::vector<QString>{QStringLiteral("frmConfigBoards"),
+                                                     QStringLiteral("frmConfigColors")}));
     }
     static QWidget* focused() { return QApplication::focusWidget(); }
 };
@@ -267,9 +268,9 @@ TEST_F(ConfigHalvesTest, PrintWindowAndPrintScreenNameTheBitmapAfterTheWindow) {
     EXPECT_EQ(printer.jobs().size(), 2u);
     const QStringList files = QDir(prefix.driveC()).entryList(QDir::Files);
     EXPECT_TRUE(files.filter(QStringLiteral("_frmConfigColors_Window.BMP")).size() == 1)
-        << files.join(' ').toStdString();
+        << files.join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(files.filter(QStringLiteral("_frmConfigColors_Screen.BMP")).size() == 1)
-        << files.join(' ').toStdString();
+        << files.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(ConfigHalvesTest, ShowProceduresOpenAFreshModalWindowEachTime) {

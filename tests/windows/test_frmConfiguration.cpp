@@ -539,7 +539,8 @@ TEST_F(ConfigWindowTest, MenusOfTheFullEditorAndTheHelpItems) {
     QStringList titles;
     for (QAction* a : f->menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"File", "Set Colors", "&Reset", "&Help"}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("File"), QStringLiteral("Set Colors"),
+                                   QStringLiteral("&Reset"), QStringLiteral("&Help")}));
     // Each item opens its window modally; close each as it appears.
     QStringList openedNames;
     QTimer closer;
@@ -555,7 +556,8 @@ TEST_F(ConfigWindowTest, MenusOfTheFullEditorAndTheHelpItems) {
     f->mnuHelpGeneral->action()->trigger();
     f->mnuHelpConfiguration->action()->trigger();
     f->mnuHelpAbout->action()->trigger();
-    EXPECT_EQ(openedNames, (QStringList{"frmHelpGeneral", "frmHelpConfiguration", "frmAbout"}));
+    EXPECT_EQ(openedNames, (QStringList{QStringLiteral("frmHelpGeneral"),
+                                        QStringLiteral("frmHelpConfiguration"), QStringLiteral("frmAbout")}));
     EXPECT_EQ(f->windowIcon().isNull(), false);
 }
 

@@ -90,7 +90,7 @@ const CodeCase codeCases[] = {
     {"CutToTwo", "odd", "OD", "OD", false},
 };
 INSTANTIATE_TEST_SUITE_P(Codes, CodeEntry, ::testing::ValuesIn(codeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(EntryTest, CommittedCodeShowsTheTotalAndResetsTheInvertCaption) {
     putPair(0, QStringLiteral("08:00"), QStringLiteral("10:00"));
@@ -235,7 +235,7 @@ const TimeCase timeCases[] = {
     {"DatePartComparedByTime", "09:00", "", false, "1/1 8:00", "later"},
 };
 INSTANTIATE_TEST_SUITE_P(Times, TimeEntry, ::testing::ValuesIn(timeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(EntryTest, DotTypedInATimeBoxShowsAsColon) {
     type(w->txtEndTime[0], QStringLiteral("8.30"));
@@ -392,7 +392,7 @@ const OverlapCase overlapCases[] = {
     {"Apart", "08:00", "09:00", "13:00", "14:00", false},
 };
 INSTANTIATE_TEST_SUITE_P(Overlaps, OverlapEntry, ::testing::ValuesIn(overlapCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(EntryTest, OverlapIsNotReportedWhenTheWarningIsOff) {
     putPair(24, QStringLiteral("08:00"), QStringLiteral("10:00"));

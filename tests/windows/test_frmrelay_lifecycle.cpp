@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Emulation Mode (Currently Running in Emulation Mode)"},
                       EmulationCase{"NoOutputPort", false, 0, true, "Currently Running in Emulation Mode",
                                     "Emulation Mode (Currently Running in Emulation Mode)"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& i) { return std::string(i.param.label); });
 
 TEST_F(LifecycleTest, ForcedEmulationIsNotStored) {
     ConfigRecord.Boards[0].BaseAddress = 0;
@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"YesNamed", true, vbYes, "week.run", nullptr, true, "plans/week.run"},
                       CloseCase{"YesSaveAs", true, vbYes, "", "c:\\plans\\new.run", true, "plans/new.run"},
                       CloseCase{"YesSaveAsCancelled", true, vbYes, "", nullptr, true, nullptr}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& i) { return std::string(i.param.label); });
 
 TEST_F(LifecycleTest, SaveAsSplitsTheChosenNameAndStoresIt) {
     ConfigRecord.LoggingOnOff = true;
@@ -485,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(Resizes, PositionSaveTest,
                                            PositionCase{"Maximized", 2, false, false},
                                            PositionCase{"MinimizedAndRestored", 3, false, false},
                                            PositionCase{"MinimizedOnly", 4, true, false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& i) { return std::string(i.param.label); });
 
 } // namespace
 } // namespace vx::test

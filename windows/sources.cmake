@@ -1,0 +1,41 @@
+# SPDX-License-Identifier: MIT
+# The files of this layer; a new file is added here.
+set(vx_windows_SOURCES
+    appversion.h
+    formkeys.h
+    frmAbout.cpp
+    frmAbout.h
+    frmConfigBoards.cpp
+    frmConfigBoards.h
+    frmConfigColors.cpp
+    frmConfigColors.h
+    frmConfigEditorBase.cpp
+    frmConfigEditorBase.h
+    frmConfigShow.cpp
+    frmConfiguration.cpp
+    frmConfiguration.h
+    frmHelpGeneral.cpp
+    frmHelpGeneral.h
+    frmLogFileDelete.cpp
+    frmLogFileDelete.h
+    frmLogFilePath.cpp
+    frmLogFilePath.h
+    frmLogFileViewer.cpp
+    frmLogFileViewer.h
+    frmLogShow.cpp
+    frmRelay.cpp
+    frmRelay.h
+    frmRelay_entry.cpp
+    frmRelay_file.cpp
+    frmRelay_menus.cpp
+    frmSplash.cpp
+    frmSplash.h
+    frmTime.cpp
+    frmTime.h
+    modShowSubForms.cpp
+    modShowSubForms.h
+    modStartup.cpp
+    modStartup.h
+    sessionend.cpp
+    sessionend.h
+    showmodal.h)
