@@ -1,9 +1,9 @@
 #include "richtext.h"
 
 #include "codepage.h"
+#include "safefile.h"
 #include "winpath.h"
 
-#include <QFile>
 #include <QHash>
 #include <QPrinter>
 #include <QSet>
@@ -408,22 +408,23 @@ RichTextBox::RichTextBox(QWidget* parent) : QTextBrowser(parent) {
     setUndoRedoEnabled(false);
 }
 
+// The documents shown are a few KB; a file past this is no document of ours.
+constexpr qint64 MaxDocumentBytes = 64 * 1024 * 1024;
+
 bool RichTextBox::LoadFile(const QString& windowsPath, bool asRtf) {
-    QFile f(winpath::toHost(windowsPath));
-    if (!f.open(QIODevice::ReadOnly)) {
-        error_ = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        error_ = f.errorString();
+    const QString host = winpath::toHost(windowsPath);
+    // Opened without blocking and only as a regular file: a FIFO left under the document's name
+    // must not hang the window.
+    RegularFileRead read = ReadRegularFile(host, MaxDocumentBytes);
+    if (!read.ok()) {
+        error_ = read.reason(host);
         return false;
     }
     error_.clear();
-    if (asRtf && LooksLikeRtf(bytes))
-        setTextRTF(bytes);
+    if (asRtf && LooksLikeRtf(read.bytes))
+        setTextRTF(read.bytes);
     else
-        setPlainText(fromAnsi(bytes));
+        setPlainText(fromAnsi(read.bytes));
     return true;
 }
 

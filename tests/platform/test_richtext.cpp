@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <sys/stat.h>
 
 namespace vx {
 namespace {
@@ -183,6 +184,11 @@ TEST_F(RichTextBoxTest, LoadsRtfOrPlainTextFromAWindowsPath) {
     EXPECT_FALSE(box.LoadFile(QStringLiteral("c:\\docs\\missing.rtf"), true));
     EXPECT_FALSE(box.errorString().isEmpty());
     EXPECT_EQ(box.toPlainText(), QStringLiteral("08:00:01 caf\u00E9\n1 - - 4\n"));
+
+    // A FIFO under a document's name is refused at once instead of hanging the window.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(prefix.driveC(QStringLiteral("docs/fifo.rtf"))).constData(), 0600), 0);
+    EXPECT_FALSE(box.LoadFile(QStringLiteral("c:\\docs\\fifo.rtf"), true));
+    EXPECT_TRUE(box.errorString().contains(QStringLiteral("not a regular file")));
 }
 
 TEST_F(RichTextBoxTest, SelectionAndPrintingOfTheSelectionOrTheWhole) {
