@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/privileges.h"
 #include "platform/fonts.h"
 #include "windows/appversion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clsConfiguration.h"
 
 #include "modRegAPI.h"

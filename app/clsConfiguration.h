@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings store: loads the configuration record from HKEY_LOCAL_MACHINE
 // "SOFTWARE\Vorlix\Config" and writes it back, whole or one value at a time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clsExeOrIDE.h"
 
 #include "platform/system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tells whether the program runs as its release program file or as its development build.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clsLoadCustomResource.h"
 
 #include "platform/codepage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Brings a custom resource item (a document, a picture, a text) out of the program's resources
 // into a file, because the controls that show documents load them from a file. The file is a
 // fresh "~rs" temporary file unless the caller names one; file names are in Windows form.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clsMRUmostRecentlyUsedFiles.h"
 
 #include "platform/msgbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A short list of recently used file paths, newest first, kept in the per-user program settings
 // (section "colMRUFiles", values "1", "2", ...) and shown in a window's mnuMRUFiles menu items
 // (item 0 a separator, items 1 and up one path each). Paths that differ only in case are one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clsPrintScreenOrForm.h"
 
 #include "platform/atomicfile.h"

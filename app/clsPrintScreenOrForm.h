@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Print Window and Print Screen: a picture of the window or of the whole screen goes to the
 // clipboard, is printed on the default printer as one page and is kept as a bitmap in the root
 // folder of drive C ("c:\<program>_<window>_Window.BMP" or "..._Screen.BMP").

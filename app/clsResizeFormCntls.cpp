@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clsResizeFormCntls.h"
 
 #include "platform/controls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Proportional rescaling of a window's controls: the window's inner size and every control's
 // position and size are recorded once; each later resize sets every control to its recorded
 // values times the ratio of the new inner size to the recorded one. A control's Tag can limit

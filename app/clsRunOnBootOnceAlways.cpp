@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clsRunOnBootOnceAlways.h"
 
 #include "modRegAPI.h"

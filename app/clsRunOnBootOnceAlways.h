@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run-on-boot registration: the value VorlixRunMe in the start-up keys of the registry (Run for
 // every start, RunOnce for the next start only), which the session's autostart follows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "clsWin32Version.h"
 
 #include "platform/msgbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which Windows platform the program runs on.
 #pragma once
 

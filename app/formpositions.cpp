@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formpositions.h"
 
 #include "modRegAPI.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Window placement: a window's position (and, when it is sizable, its size) is stored in
 // HKEY_LOCAL_MACHINE "SOFTWARE\Vorlix\Startup" as "Left,Top,Width,Height" in twips under the
 // window's Name when it unloads, and applied when it loads, or a per-window default.

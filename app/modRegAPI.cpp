@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modRegAPI.h"
 
 #include "platform/msgbox.h"

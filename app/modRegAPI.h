@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registry in five calls that take and return text. Each opens the key it needs, does one
 // thing, closes the key and tells the user in a message box when something fails; the quiet
 // read instead answers "REGKEYNOTFOUND" or "VALUENAMENOTFOUND".

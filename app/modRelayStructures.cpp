@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modRelayStructures.h"
 
 namespace vx {

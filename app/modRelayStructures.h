@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one configuration record of the program, shared by every window, and the board record
 // inside it. Filled by ConfigurationLoadFromReg, edited in place by the configuration windows.
 #pragma once

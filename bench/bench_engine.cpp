@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One engine tick for board 1 (evaluation, switching through the simulated bus, read-back, state
 // texts, the log-line check) on the system clock, as the program runs it, beside the floor: the
 // same pairs already in seconds turned into eight bits and one read-modify-write of the output

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPU time of one tick of the main window as the user pays it: the tick, then the event loop
 // lays out and paints what changed, on every tick. Beside it the floor: a window of the same size
 // with the same controls whose tick sets one clock label. Eight relays scheduled with the board

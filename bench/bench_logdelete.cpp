@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening the log deletion window on a folder of 10,000 daily logs, until it has painted,
 // beside the floor: one listing of the folder, sorted, in a list widget of the same size.
 #include "app/modRelayStructures.h"

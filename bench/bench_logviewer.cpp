@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log viewer on a 50 MB log: the time until the whole text is shown, how late a 100 ms
 // timer (standing in for the main window's tick) runs while it loads, and the peak memory the
 // loading adds, as a multiple of the file size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the registry costs the program: loading and saving the whole configuration, one quiet
 // read on a large hive (the first after the file changed, and repeated), and the start of the
 // program with that hive.

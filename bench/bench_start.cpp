@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up as the user waits for it: from starting the program on a stored configuration until
 // its main window is mapped on the X server, beside the floor: a Qt program that maps an empty
 // main window of the same size. Needs an X server (DISPLAY; Xvfb will do); each start is a new

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main of every benchmark program: offscreen, in a throw-away prefix, and with a scripted
 // message box host, so a benchmark never asks anything or touches the real settings.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows-1252 codec on any bytes. Every byte string decodes to as many characters and
 // encodes back to itself, so a run file or log passes through unchanged. The same bytes read as
 // UTF-16 text encode to one byte per character: "?" exactly for the characters outside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hive reader on any bytes: it must not crash, and what it keeps must read back the same.
 // The text written from a parsed hive parses without damage to a hive that is written the same
 // way again, byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rich-text reader on any bytes: it never fails and never crashes. And any text, written
 // as RTF with its special characters escaped, reads back as that text: the input bytes as
 // Windows-1252 text, each line feed a paragraph.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-file reader on any bytes, as a file in drive C. It never crashes, reads nothing
 // larger than its cap and answers with one of its result codes, showing exactly one box when it
 // fails and none when it reads. What it read, written as a run file, reads back as it was,

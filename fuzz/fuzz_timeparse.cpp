@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time-of-day parser on any text. A text it accepts is a time of day (0..86399 seconds),
 // holds nothing but ASCII digits, separators, white space and am/pm,
 // reads the same in any letter case, and the "HH:MM:SS" form of that time parses to the same

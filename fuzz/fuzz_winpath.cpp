@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mapping of Windows paths onto the host on any text. A path never leaves the root it
 // names: a drive letter's folder (drive Z is "/"), drive C for a path from "\", the working
 // folder for a relative one; "." and ".." are gone from the result, a trailing "\" stays, and a

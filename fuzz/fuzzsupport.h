@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: the input as bytes, a check that stops the run when a property
 // fails, and a throw-away prefix for the targets that reach files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files the program must read back are never written in place: the content goes to a new file
 // in the same folder, which is flushed to disk and then renamed over the old one, so a crash or
 // a full disk leaves either the old file or the new one, never half of either.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up keys of the registry as the desktop session sees them. A value in
 // HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER under SOFTWARE\Microsoft\Windows\CurrentVersion\Run
 // (every start) or ...\RunOnce (next start only) is kept as one XDG autostart entry in

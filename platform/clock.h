@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one clock of the program: date, time of day and the millisecond tick counter.
 // Everything that needs the time asks here, so a test can set it.
 #pragma once

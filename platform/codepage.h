@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows-1252 ("ANSI") code page, in which run files and log files are kept so that they
 // move unchanged between this program and the Windows platform, which writes them in it.
 #pragma once

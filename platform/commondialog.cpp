@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "commondialog.h"
 
 #include "controls.h"

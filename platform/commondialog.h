@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The common dialogs (open, save, colour, font, printer) go through one host, as message boxes do:
 // Qt's dialogs in the program, a scripted host in tests that answers from a queue and records
 // every dialog shown. Paths go in and come out in Windows form.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls of the forms toolkit over Qt widgets, with the events the program's windows
 // handle: Change (also when code sets the text), GotFocus, KeyPress that can replace or drop the
 // key, MouseMove, MouseDown, Click, DblClick, and Validate with Cancel, which keeps the focus in

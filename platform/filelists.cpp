@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelists.h"
 
 #include "vberror.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drive, folder and file list boxes of the forms toolkit. Drives are the drives the prefix maps
 // (c:, z: and any drive_<letter> folder of the prefix); paths go in and come out in Windows form.
 //

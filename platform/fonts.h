@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows are laid out in twips for the Windows platform's fonts (Arial, MS Sans Serif,
 // Times New Roman, Courier New). Linux has metric-compatible faces of the same widths (the
 // Liberation fonts); this maps every font name the windows use to them, so a caption that fits

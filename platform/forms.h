@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The forms toolkit over Qt: a Form is a top-level window with a Name, twips geometry, a window
 // state and a border style, the events Initialize, Load, Resize, QueryUnload and Unload, and
 // modeless or modal Show. Loaded forms are kept in load order, as the program's windows walk

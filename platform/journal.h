@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The journal: one line on stderr for each thing an unattended run must leave a trace of (start,
 // crash restart, write failures with the system's reason, refused port access, signals, exit).
 // Under a desktop session or systemd, stderr ends up in the user's journal. Message boxes keep

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lock files in the prefix, and the ownership of the files the program makes there.
 //
 // A run as root (for the board ports) works on a prefix that belongs to a user: every file it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "msgbox.h"
 
 #include "journal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every message box of the program goes through MsgBox: text, button / icon / default-button
 // flags and title in, the code of the pressed button out. A host shows it: Qt's message box in
 // the program, a scripted host in tests, which answers from a queue and records what was shown.

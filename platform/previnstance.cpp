@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "previnstance.h"
 
 #include "lockfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The previous-instance flag: whether another copy of the program is running on this prefix.
 //
 // Every running copy holds a shared lock on a lock file in the prefix (and on the prefix folder,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The printer: the program prints one picture per page, placed at the top-left corner of the
 // printable area and sized in twips. A host stands behind it: the system's default printer in
 // the program, a PDF file in tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Privileges at start. A program that holds root or CAP_SYS_RAWIO for the boards needs that
 // privilege for one thing only: taking the port access, which then stays with the process.
 // So the start takes it first and drops everything else before any file of the prefix is read:

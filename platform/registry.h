@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registry, kept in REGEDIT4 text files in the prefix: system.reg for HKEY_LOCAL_MACHINE,
 // user.reg for HKEY_CURRENT_USER. The calls follow the Windows registry functions closely
 // (open, create, query, set, delete value, delete key, close), so the program's registry layer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "regtext.h"
 
 #include "codepage.h"

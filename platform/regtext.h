@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hive in memory and its REGEDIT4 text: keys in file order, each with its values in stored
 // order, found through indexes (names compared without regard to case).
 //

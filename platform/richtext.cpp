@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "richtext.h"
 
 #include "codepage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rich text: a small reader for the RTF the program's documents are written in, and the
 // read-only rich-text box that shows documents and log files and prints them.
 //

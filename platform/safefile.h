@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading files that outside input names. A name may point at a FIFO (which would block the
 // program for ever), a device (which never ends) or a huge file: such files are opened without
 // blocking, refused unless they are regular files, and read only up to a cap that no valid file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scripting.h"
 
 #include "codepage.h"

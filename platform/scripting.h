@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripting runtime's file-system object, as far as the program uses it: a text file opened
 // for reading (never created when missing), read whole in the system's code page and closed.
 #pragma once

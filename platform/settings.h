@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-user program settings of the forms toolkit: values addressed by application name,
 // section and value name, kept where the Windows platform keeps them, in
 // HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<application>\<section>.

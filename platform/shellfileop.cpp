@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shellfileop.h"
 
 #include "atomicfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell's file operation, as far as the program uses it: deleting files, to the desktop's
 // trash when undo is allowed. The shell asks before it deletes and reports its own errors, both
 // through message boxes, unless the flags say otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "signalpipe.h"
 
 #include "journal.h"

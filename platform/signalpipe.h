@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGTERM, SIGINT and SIGHUP, delivered into the event loop. The handler itself only writes the
 // signal's number into a pipe, which is all a signal handler may safely do; a socket notifier
 // on the other end of the pipe calls back from the event loop, where Qt may be used. SIGKILL

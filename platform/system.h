@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small system services: the program file, the temporary folder, the screen in twips, pending
 // input and letting events run.
 #pragma once

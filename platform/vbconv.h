@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text to number the one way the program knows: blanks around the number are allowed, a
 // fraction is rounded to the nearest integer with halves to the even one, and an empty or
 // non-numeric text, or a value outside the target's range, is a failure.

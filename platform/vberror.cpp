@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vberror.h"
 
 #include "msgbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run-time error as the program reports it: a number, a description and the source that
 // raised it. Procedures that guard a stage catch it (and any other exception) and show it.
 #pragma once

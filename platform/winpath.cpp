@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "winpath.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated machine lives in one folder, the prefix ($VORLIX_HOME, by default
 // ${XDG_DATA_HOME:-$HOME/.local/share}/vorlix): system.reg, user.reg and drive_c/.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "winversion.h"
 
 #include "vberror.h"

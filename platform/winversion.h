@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows version query. This port runs where the program expects to run, so the host
 // answers as a member of the Windows 95 family (platform id 1); tests may make it answer as
 // another platform, or make the call itself fail.

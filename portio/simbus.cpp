@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "simbus.h"
 
 #include "vorlixio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A simulated I/O bus for tests and demonstrations: 64 K ports, each remembering the last byte
 // written to it (the output latch of an 8255 reads back), with ports that can be declared
 // inputs, whose reads give a byte the test sets. Every access is recorded in order.

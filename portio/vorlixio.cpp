@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vorlixio.h"
 
 #include <bitset>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libvorlixio: byte access to the I/O ports of relay boards on the PC's I/O bus.
 //
 // In8255 and Out8255 are the interface the program switches and reads the boards through.

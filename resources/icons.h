@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icons and pictures, drawn at run time so that they stay sharp at every size.
 //
 //   101  the program             110  STOP (red octagon)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Custom data items of the program's resources (the documents), each found by a numeric id and a
 // type name, as a resource file holds them. Type names are matched without regard to case.
 #pragma once

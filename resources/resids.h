@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ids of the string table, the icons and the documents, by name. The program's code loads
 // an entry through these names only; the tables themselves (stringtable.cpp, icons.cpp, the
 // documents in CMakeLists.txt) hold the numbers.

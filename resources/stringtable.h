@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's string table: tool tips, list items, default settings and colours, captions.
 #pragma once
 

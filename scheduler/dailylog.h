@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The daily log: one file per day in the log folder, a state line at most once per clock
 // minute, action lines for logged events, and the listing of ports H200-H3FF.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scheduler/daycode.h"
 
 #include "platform/vbconv.h"

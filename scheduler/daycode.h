@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The day/hour codes of a relay in one table: what each code does to each of the six pairs,
 // whether the grid accepts it as a code, and the code an older schedule file's code stands for.
 // The evaluation, the total on-time, the code box's colour, the grid's code check and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entrychecks.h"
 
 #include "platform/vbconv.h"

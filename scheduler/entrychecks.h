@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks of what is typed into the schedule grid: each says what is wrong with an entry (or
 // that nothing is), so the window that holds the boxes only shows the message and keeps or
 // refuses the text.

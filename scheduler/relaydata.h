@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's schedule data and form-level state, kept apart from the widgets so that the
 // engine (evaluation, switching, run files, total on-time, daily log) runs and is tested without
 // a window. The window reaches into it, and the engine reaches the few controls it writes

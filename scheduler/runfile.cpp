@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runfile.h"
 
 #include "app/modRelayStructures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run files (schedules the user saves and opens) and the restart file, a run file rewritten
 // after every committed change and read at start-up to resume after a crash.
 #pragma once

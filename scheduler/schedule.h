@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The relay schedule: default records and the evaluation of one tick, which decides for every
 // relay whether it is wanted on and which of its time pairs are active now.
 #pragma once

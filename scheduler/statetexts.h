@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Register bytes as state texts: eight items joined by single blanks, item r the digit r + 1
 // when bit r is set, else "-" (137 gives "1 - - 4 - - - 8").
 #pragma once

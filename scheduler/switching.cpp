@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scheduler/switching.h"
 
 #include "platform/journal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Relay switching and board port I/O: the switching rule of the tick, single and all-relay
 // switches, board initialisation, register reads, the step delay and emulation mode. Every
 // port access goes through In8255 / Out8255 of the port library.

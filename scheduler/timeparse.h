@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times of day as the schedule grid accepts them, the overlap test between the time pairs of
 // one relay, and "HH:MM:SS" formatting.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "totaltime.h"
 
 #include "platform/vbconv.h"

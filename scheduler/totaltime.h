@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Total on-time: how long a relay is planned to be on during one day, from its time pairs and
 // its day/hour code, shown in its total-time label.
 #pragma once

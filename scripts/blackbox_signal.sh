@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A black-box check of how the program ends on a signal, as an unattended machine meets it: the
 # built program runs under Xvfb with openbox in a throw-away prefix, and SIGTERM ends it.
 #   1. SIGTERM with a saved (here: empty, unchanged) schedule: exit 0, no restart file; the next

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets in fuzz/ with clang (build/fuzz) and runs each for SECONDS
 # (default 30) on a copy of its seed corpus, so the corpus in the tree does not grow. Prints one
 # line per target and fails when any target finds a crash, a leak, a timeout or runs out of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the optimised program and installs it for every user of this machine: the program, its
 # port library, the menu entry, the icons, the AppStream metainfo and the licence.
 #   bash scripts/install.sh [PREFIX]               installs (PREFIX defaults to /usr/local)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up, builds the program and runs the whole test suite (CI calls this).
 # The tests run offscreen in throw-away folders: nothing outside the build tree is touched.
 # VORLIX_PRESET picks another build of the tree (ci, asan, clang); the default is dev.

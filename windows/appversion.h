@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's version information, as the About and splash windows show it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enter presses a window's default button and Esc its cancel button, as the forms toolkit does
 // for every window (Qt does it for dialogs only).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About window: the title, the version, the program's description and its warning, and a
 // button that starts the System Information tool.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board half of the configuration editor for small screens: board types and ports, relay
 // names, log and reset check boxes, log folder and overlap warning (client 8115 x 6525 twips).
 #pragma once

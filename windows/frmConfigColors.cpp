@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmConfigColors.h"
 
 namespace vx {

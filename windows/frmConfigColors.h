@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour half of the configuration editor for small screens: the ten status colours and the
 // eight relay-group colours (client 7875 x 2745 twips).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmConfigEditorBase.h"
 
 #include "app/clsConfiguration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The configuration editor's procedures, shared by the full editor frmConfiguration and its two
 // halves frmConfigBoards and frmConfigColors. Each window builds only the controls of its half;
 // a procedure that serves a half the window lacks finds no controls and does nothing.

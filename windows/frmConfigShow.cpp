@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The show procedures of the three configuration windows: a new instance each time, shown
 // modally without an owner and released when it has closed.
 #include "frmConfigBoards.h"

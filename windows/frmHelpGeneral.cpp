@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmHelpGeneral.h"
 
 #include "app/clsLoadCustomResource.h"

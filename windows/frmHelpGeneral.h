@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The general help window: the help document, which can be printed whole or as the selection.
 #pragma once
 

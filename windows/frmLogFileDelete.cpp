@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmLogFileDelete.h"
 
 #include "app/formpositions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log deletion window: a drive list, a folder list and the daily log files of that folder,
 // several of which can be selected and sent to the recycle bin.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmLogFilePath.h"
 
 #include "app/formpositions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log folder window: a drive list and a folder list to pick the folder of the daily log
 // files, which Select stores (with a trailing "\") in the configuration record's LogFilePath.
 #pragma once

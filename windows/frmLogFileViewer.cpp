@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmLogFileViewer.h"
 
 #include "app/clsPrintScreenOrForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log viewer: one daily log file (or any text file) shown read-only, printed whole or as
 // the selection, the window or the screen printed, the display font chosen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The show procedures of the two log windows.
 #include "frmLogFileDelete.h"
 #include "frmLogFileViewer.h"

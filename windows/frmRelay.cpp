@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmRelay.h"
 
 #include "app/clsConfiguration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: one group of controls per relay of board 1, the status bar, the menus and
 // the 900 ms tick that evaluates the schedule, switches the relays and redraws the groups.
 // The window owns the schedule data (RelayData) and is the engine's RelayView.

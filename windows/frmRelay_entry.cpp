@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input side of the main window's groups: the schedule grid boxes and the per-relay
 // controls (STOP, icon, Manual, Invert, total time, counter).
 #include "frmRelay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's File > Configuration and File > Configuration (Remove).
 #include "frmRelay.h"
 

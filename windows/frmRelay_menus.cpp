@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's menu commands: File (New, Open, Save, Save As, printing), Edit, Tool,
 // States/Inputs, Help and the developer menu, and the messages they raise.
 #include "frmRelay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmSplash.h"
 
 #include "app/formpositions.h"

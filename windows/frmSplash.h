@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The splash window: the logo, the company and product names, the platform, the version and
 // the warning. A click anywhere on it or a typed character closes it.
 #pragma once

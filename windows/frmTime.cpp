@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmTime.h"
 
 #include "app/formpositions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock window: one instance for the whole program, a large label that the main window's
 // tick writes the time into.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modShowSubForms.h"
 #include "showmodal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One show procedure per secondary window: each creates a new instance of its window, shows it
 // modally without an owner and releases it when it has closed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "modStartup.h"
 
 #include "app/clsConfiguration.h"

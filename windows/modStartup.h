@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start of the program: the platform and second-copy checks, the splash window, the
 // configuration check (asking for a configuration until one for this build is stored) and the
 // main window; and the small procedures the windows share for errors and for ending.

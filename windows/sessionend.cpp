@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sessionend.h"
 
 #include "platform/forms.h"

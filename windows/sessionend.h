@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ends of the program that nobody asks for at the window: SIGTERM, SIGINT and SIGHUP, and
 // the end of the desktop session (Qt's commitDataRequest, and aboutToQuit when the event loop
 // is made to stop). Each closes the program as File > Exit does, through the main window's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pattern of every show procedure: a new instance of the window, shown modally without an
 // owner, and released when the modal show has returned.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Renders the program's icon into the files of the desktop's icon theme at build time, so the
 // menu entry shows the same picture the windows draw.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/clsConfiguration.h"
 #include "app/formpositions.h"
 #include "app/modRegAPI.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/clsLoadCustomResource.h"
 #include "platform/system.h"
 #include "platform/vberror.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/modRegAPI.h"
 #include "platform/registry.h"
 #include "platform/vberror.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/clsMRUmostRecentlyUsedFiles.h"
 #include "platform/controls.h"
 #include "platform/registry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/clsPrintScreenOrForm.h"
 #include "platform/printing.h"
 #include "platform/system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Proportional rescaling of a window's controls and the run-context check.
 #include "app/clsExeOrIDE.h"
 #include "app/clsResizeFormCntls.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string table, the icons and the documents that the windows load by id.
 #include "platform/richtext.h"
 #include "platform/vbconv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/clsRunOnBootOnceAlways.h"
 #include "app/modRegAPI.h"
 #include "platform/registry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which platform getVersion32 reports, and how it reports a failing query.
 #include "app/clsWin32Version.h"
 #include "tests/support/testenv.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a throw-away DESTDIR and checks what a desktop machine would get: the
 # program runs against the installed port library, the menu entry and the metainfo pass the
 # desktop's own validators, and every icon size is a picture of that size.

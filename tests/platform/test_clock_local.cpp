@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system clock's reading for a tick agrees with Qt's local date and time.
 #include "platform/clock.h"
 

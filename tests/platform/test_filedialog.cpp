@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file dialog of the program (Qt's, not the scripted one) takes a file name given as a full
 // Windows path: it opens in that folder with that file chosen. Cancel gives nothing.
 #include "platform/commondialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows font names the windows use resolve to their metric-compatible faces.
 #include "platform/fonts.h"
 

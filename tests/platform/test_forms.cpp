@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/forms.h"
 #include "platform/system.h"
 #include "platform/vberror.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/privileges.h"
 #include "portio/vorlixio.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/printing.h"
 #include "platform/richtext.h"
 #include "platform/winpath.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/safefile.h"
 #include "tests/support/testenv.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows version query, the previous-instance lock and the drive and folder lists.
 #include "platform/filelists.h"
 #include "platform/previnstance.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The status bar's panels: a new text repaints its panel without laying the window out again,
 // the panels still show their whole texts, and the self-updating panels wake once a minute.
 #include "platform/clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Boxes nobody would answer: a timer's tick shows none (its text goes to the journal and the
 // default button answers), while the commands a person starts from inside a tick show theirs.
 #include "platform/controls.h"

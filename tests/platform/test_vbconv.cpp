@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/vbconv.h"
 #include "tests/support/paramnames.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "portio/simbus.h"
 #include "portio/vorlixio.h"
 #include "tests/support/portguard.h"

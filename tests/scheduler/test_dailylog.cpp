@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scheduler/dailylog.h"
 
 #include "app/clsConfiguration.h"

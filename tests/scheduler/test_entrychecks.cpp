@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scheduler/entrychecks.h"
 #include "tests/support/printers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scheduler/runfile.h"
 
 #include "app/modRelayStructures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scheduler/relaydata.h"
 
 #include <gtest/gtest.h>

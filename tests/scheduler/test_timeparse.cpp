@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scheduler/timeparse.h"
 #include "tests/support/printers.h"
 #include "tests/support/paramnames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scheduler/totaltime.h"
 
 #include "tests/support/printers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fresh $XDG_CONFIG_HOME inside the test's prefix, so autostart entries of one test never
 // meet another's.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixture and helpers for the configuration windows: a fresh prefix and record per test, the
 // window shown and active so the focus really moves, message boxes and colour dialogs scripted.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "everywindow.h"
 
 #include "windows/frmAbout.h"

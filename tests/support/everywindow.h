@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every window of the program, made by name, for the tests that walk all of them (menus, text
 // fit, palettes). A window is created and loaded as its show procedure would load it, but not
 // shown modally: the tests look at it and unload it.

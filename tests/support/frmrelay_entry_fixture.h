@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window shown and active, with the focus waiting in a box that commits nothing, so
 // that keys and clicks sent through QTest move the focus and run the Validate handlers for real.
 #pragma once

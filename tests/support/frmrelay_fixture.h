@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A main window under test: a fresh prefix, a test clock, a simulated bus, scripted boxes and
 // dialogs, distinct colours for every setting, and the window created, loaded and shown
 // offscreen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "globalsguard.h"
 
 #include "platform/msgbox.h"

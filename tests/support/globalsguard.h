@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one guard of the state tests change behind the program's back: while it lives a test may
 // change any of it, and when it goes every piece is as it was (or, where the program keeps no
 // way to read the setting back, at the program's own default, which is what every test starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running a second copy as another user, for tests of prefixes that belong to someone else or
 // cannot be written. Only a root runner can start one; tests skip otherwise.
 #pragma once

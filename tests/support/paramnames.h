@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names for the cases of parameterised tests: readable, valid for GoogleTest and the same in
 // every build (never the byte dump GoogleTest falls back on for a struct).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps every test away from the machine's real I/O ports. The test main installs the guard:
 // the port library then believes it was granted the ports, so any call that is not stopped
 // before the hardware reaches the guard instead of inb/outb, and the guard fails the test.

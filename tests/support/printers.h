@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Readable QString values in test failure messages.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stand-in for the main window's controls that the engine writes: it records every caption
 // and every switch of the timer, and owns a widget the engine's boxes name as their owner.
 #pragma once

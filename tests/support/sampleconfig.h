@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one builder of a sample configuration. Every sample has the same shape: where logs and
 // schedules go, a colour for each setting and group, and board 1 with its ports and relay
 // names. The three kinds differ only in the values below, which their tests check.

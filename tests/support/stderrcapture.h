@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program writes to stderr (the journal) while the object lives; stderr is given back
 // when it goes, and what was captured then still reaches the test's output. stderr goes into a
 // pipe rather than a file, so a FullDisk does not stop the journal's lines.

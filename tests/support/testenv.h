@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test helpers: every test runs in a prefix of its own and with a scripted message box host.
 #pragma once
 

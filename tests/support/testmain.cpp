@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared main of the test programs: keeps every test away from the real home and display.
 #include "platform/fonts.h"
 

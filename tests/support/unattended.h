@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixtures for unattended running: a full disk, default signal actions, nobody answering, and
 // (from stderrcapture.h) the journal lines a piece of code writes to stderr.
 #pragma once

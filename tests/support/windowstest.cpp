@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/windowstest.h"
 
 #include "app/clsConfiguration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared fixture of the window tests: a fresh prefix and temporary folder, scripted boxes and
 // dialogs, a simulated bus, and no window left behind.
 #pragma once

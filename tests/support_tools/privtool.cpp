@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program for the privilege tests: starts as the program does (port access, then dropping
 // privileges) and prints what it holds afterwards:
 //   <ok> <ruid> <euid> <rgid> <egid> <rawio> <any capability>

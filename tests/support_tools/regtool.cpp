@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A second process for the registry tests.
 //   regtool set NAME COUNT        sets NAME1..NAMECOUNT under HKLM\SOFTWARE\Vorlix\Test, one call each
 //   regtool churn PAYLOAD_BYTES   rewrites Counter and a large Payload for ever (killed by the test)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A board at the top of the range the editor accepts, H400, from the editor through the hive
 // and the port library to a switched relay.
 #include "tests/support/configwindowtest.h"

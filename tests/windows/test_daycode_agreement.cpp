@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every code of the day/hour code table walked through the five places that act on a code: the
 // grid's code box, the schedule file, the code box colour, the total on-time and the evaluation.
 // Each place is watched through what it does, not through the table, so a place that keeps its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests that walk every window of the program: each menu command runs once per click.
 #include "tests/support/everywindow.h"
 #include "tests/support/frmrelay_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/configwindowtest.h"
 
 #include "windows/modShowSubForms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/frmrelay_entry_fixture.h"
 
 #include "platform/msgbox.h"

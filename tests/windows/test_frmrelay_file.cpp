@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
 #include "tests/support/frmrelay_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The relay groups: layout, colours, fonts, filling from the records, icons and the hint.
 #include "tests/support/frmrelay_fixture.h"
 

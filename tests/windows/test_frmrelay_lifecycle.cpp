@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's life: Initialize and Load, the restart start, the caption and menu state,
 // the close path with its save prompt, and what Unload leaves behind.
 #include "tests/support/frmrelay_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's menus: New, Open, Save and Save As with the save prompt, printing, the Tool
 // commands, the States/Inputs switches, the Help windows, and the developer menu.
 #include "tests/support/frmrelay_fixture.h"

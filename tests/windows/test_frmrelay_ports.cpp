@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window and the boards' ports: a board whose ports lie outside the allowed range is
 // told about once and runs in emulation, and the port-access message never holds the relays.
 #include "tests/support/frmrelay_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tick works from what it parsed of the schedule's texts: every way the schedule changes
 // (typing in the grid, opening a run file, a restart file at start, File > New) must show at the
 // very next tick.

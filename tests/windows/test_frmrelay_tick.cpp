@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tick of the main window: switching through the bus, the redraw of lights, time boxes,
 // code boxes and labels, input counting, the State menu, the log and the clock display.
 #include "tests/support/frmrelay_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window left alone: what fails inside the tick goes to the journal and never waits
 // for a click; a crash restart on a full disk comes up without a box.
 #include "tests/support/frmrelay_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The guard every fixture holds puts back each global a test may change, so that no test
 // leaks a setting into the next.
 #include "tests/support/globalsguard.h"

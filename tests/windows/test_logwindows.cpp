@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The log deletion window and the log viewer.
 #include "app/clsPrintScreenOrForm.h"
 #include "platform/printing.h"

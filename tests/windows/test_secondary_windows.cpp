@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About, help, splash and log folder windows and their show procedures.
 #include "app/modRegAPI.h"
 #include "platform/registry.h"

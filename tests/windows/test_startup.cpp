@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start of the program: platform and second-copy checks, the configuration check with its
 // questions and configuration windows, the main window, and the end of the program.
 #include "app/clsConfiguration.h"
