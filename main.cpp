@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "platform/privileges.h"
 #include "platform/fonts.h"
+#include "platform/privileges.h"
 #include "windows/appversion.h"
 #include "windows/modStartup.h"
 

@@ -21,8 +21,11 @@ QStringList QtFilters(const QString& vbFilter) {
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString desc = parts[i];
         const QString pattern = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (!desc.contains(QLatin1Char('('))) desc += QStringLiteral(" (") + pattern + QLatin1Char(')');
-        else desc = desc.left(desc.indexOf(QLatin1Char('('))) + QStringLiteral("(") + pattern + QLatin1Char(')');
+        if (!desc.contains(QLatin1Char('(')))
+            desc += QStringLiteral(" (") + pattern + QLatin1Char(')');
+        else
+            desc =
+                desc.left(desc.indexOf(QLatin1Char('('))) + QStringLiteral("(") + pattern + QLatin1Char(')');
         out << desc;
     }
     return out;
@@ -34,9 +37,11 @@ class QtCommonDialogHost : public CommonDialogHost {
 public:
     std::optional<QString> fileDialog(const FileDialogRequest& r) override {
         QFileDialog dlg(r.owner ? r.owner : QApplication::activeWindow(), r.title);
-        dlg.setAcceptMode(r.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dlg.setFileMode(r.kind == FileDialogRequest::Open && (r.flags & cdlOFNFileMustExist) ? QFileDialog::ExistingFile
-                                                                                               : QFileDialog::AnyFile);
+        dlg.setAcceptMode(r.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave
+                                                            : QFileDialog::AcceptOpen);
+        dlg.setFileMode(r.kind == FileDialogRequest::Open && (r.flags & cdlOFNFileMustExist)
+                            ? QFileDialog::ExistingFile
+                            : QFileDialog::AnyFile);
         if (!(r.flags & cdlOFNOverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
         dlg.setNameFilters(QtFilters(r.filter));
         QString dir = r.initDir.isEmpty() ? QString() : winpath::toHost(r.initDir);
@@ -51,8 +56,8 @@ public:
         return winpath::fromHost(dlg.selectedFiles().front());
     }
     std::optional<std::int32_t> colorDialog(const ColorDialogRequest& r) override {
-        const QColor c =
-            QColorDialog::getColor(VbColor(r.color), r.owner ? r.owner : QApplication::activeWindow(), r.title);
+        const QColor c = QColorDialog::getColor(VbColor(r.color),
+                                                r.owner ? r.owner : QApplication::activeWindow(), r.title);
         if (!c.isValid()) return std::nullopt;
         return ToVbColor(c);
     }
@@ -88,8 +93,12 @@ CommonDialogHost* current = &qtHost;
 
 } // namespace
 
-CommonDialogHost& commonDialogHost() { return *current; }
-void setCommonDialogHost(CommonDialogHost* host) { current = host ? host : &qtHost; }
+CommonDialogHost& commonDialogHost() {
+    return *current;
+}
+void setCommonDialogHost(CommonDialogHost* host) {
+    current = host ? host : &qtHost;
+}
 
 std::optional<QString> ShowOpen(const FileDialogRequest& r) {
     FileDialogRequest o = r;
@@ -111,12 +120,16 @@ std::optional<FontChoice> ShowFont(const FontDialogRequest& r) {
     return commonDialogHost().fontDialog(r);
 }
 
-bool ShowPrinter(QWidget* owner) { return commonDialogHost().printerDialog(owner); }
+bool ShowPrinter(QWidget* owner) {
+    return commonDialogHost().printerDialog(owner);
+}
 bool ShowPrinter(QPrinter& printer, std::int32_t flags, QWidget* owner) {
     return commonDialogHost().printerDialog(printer, flags, owner);
 }
 
-ScriptedCommonDialogHost::ScriptedCommonDialogHost() : previous_(&commonDialogHost()) { setCommonDialogHost(this); }
+ScriptedCommonDialogHost::ScriptedCommonDialogHost() : previous_(&commonDialogHost()) {
+    setCommonDialogHost(this);
+}
 
 ScriptedCommonDialogHost::~ScriptedCommonDialogHost() {
     if (&commonDialogHost() == this) setCommonDialogHost(previous_);

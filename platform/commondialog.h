@@ -23,9 +23,9 @@ enum CommonDialogFlags : std::int32_t {
     cdlOFNOverwritePrompt = 0x2,
     cdlOFNFileMustExist = 0x1000,
     cdlOFNExplorer = 0x80000,
-    cdlPDSelection = 0x1,   // the printer dialog offers the selection as the range
-    cdlPDNoPageNums = 0x8,  // ... and no page range
-    cdlPDReturnDC = 0x100,  // ... and hands back the printer it set up
+    cdlPDSelection = 0x1,         // the printer dialog offers the selection as the range
+    cdlPDNoPageNums = 0x8,        // ... and no page range
+    cdlPDReturnDC = 0x100,        // ... and hands back the printer it set up
     cdlCFScreenFonts = 0x1,       // the font dialog lists the screen fonts
     cdlCFHelpButton = 0x4,        // ... with a Help button
     cdlCFFixedPitchOnly = 0x4000, // ... and only fixed-pitch ones
@@ -112,7 +112,9 @@ public:
     bool printerDialog(QPrinter& printer, std::int32_t flags, QWidget* owner) override;
 
     // A path answers OK with that file; nothing answers Cancel.
-    void answerFile(std::optional<QString> windowsPath) { files_.push_back({windowsPath.has_value(), windowsPath.value_or(QString())}); }
+    void answerFile(std::optional<QString> windowsPath) {
+        files_.push_back({windowsPath.has_value(), windowsPath.value_or(QString())});
+    }
     void answerColor(std::optional<std::int32_t> c) { colors_.push_back(c); }
     void answerFont(std::optional<FontChoice> f) { fonts_.push_back(std::move(f)); }
     void answerPrinter(bool ok) { printers_.push_back(ok); }

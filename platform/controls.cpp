@@ -12,16 +12,16 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QFontMetrics>
 #include <QPainter>
-#include <algorithm>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionComplex>
+#include <algorithm>
 #include <cmath>
 
 namespace vx {
@@ -66,7 +66,8 @@ QWidget* refusedArrival = nullptr;
 // a move to another control.
 bool MovesWithinWindow(const QWidget* leaving, const QFocusEvent* e, QWidget*& arriving) {
     const Qt::FocusReason r = e->reason();
-    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason) return false;
+    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason)
+        return false;
     arriving = QApplication::focusWidget();
     return arriving && arriving != leaving && arriving->window() == leaving->window();
 }
@@ -79,7 +80,9 @@ bool LeaveWithValidate(QWidget* leaving, QFocusEvent* e) {
     return RunValidate(leaving, arriving);
 }
 
-bool SuppressGotFocus() { return validating || reverting; }
+bool SuppressGotFocus() {
+    return validating || reverting;
+}
 
 struct MouseArgs {
     int button, shift;
@@ -121,14 +124,16 @@ int KeyAsciiOf(const QKeyEvent* e) {
         break;
     }
     const QString t = e->text();
-    if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() < 256 && !(e->modifiers() & Qt::ControlModifier))
+    if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() < 256 &&
+        !(e->modifiers() & Qt::ControlModifier))
         return t[0].unicode();
     return -1;
 }
 
 // Runs a KeyPress handler over a key event; hands the key (or its replacement) to base, or drops it.
 template <typename Base>
-void FilterKey(QKeyEvent* e, const std::function<void(int&)>& handler, int maxLen, const QLineEdit* edit, Base&& base) {
+void FilterKey(QKeyEvent* e, const std::function<void(int&)>& handler, int maxLen, const QLineEdit* edit,
+               Base&& base) {
     const int code = KeyAsciiOf(e);
     if (code < 0) {
         base(e);
@@ -150,10 +155,14 @@ void FilterKey(QKeyEvent* e, const std::function<void(int&)>& handler, int maxLe
         return;
     }
     int key = e->key();
-    if (k == 13) key = Qt::Key_Return;
-    else if (k == 8) key = Qt::Key_Backspace;
-    else if (k >= 32 && k < 128) key = QChar(k).toUpper().unicode();
-    QKeyEvent replaced(e->type(), key, e->modifiers() & ~Qt::ShiftModifier, k >= 32 ? QString(QChar(k)) : QString());
+    if (k == 13)
+        key = Qt::Key_Return;
+    else if (k == 8)
+        key = Qt::Key_Backspace;
+    else if (k >= 32 && k < 128)
+        key = QChar(k).toUpper().unicode();
+    QKeyEvent replaced(e->type(), key, e->modifiers() & ~Qt::ShiftModifier,
+                       k >= 32 ? QString(QChar(k)) : QString());
     base(&replaced);
     e->setAccepted(replaced.isAccepted());
 }
@@ -203,12 +212,22 @@ void Control::setName(const QString& name, int index) {
     w_->setProperty("vbIndex", index);
 }
 
-Control* Control::Of(const QWidget* w) { return w ? dynamic_cast<Control*>(const_cast<QWidget*>(w)) : nullptr; }
+Control* Control::Of(const QWidget* w) {
+    return w ? dynamic_cast<Control*>(const_cast<QWidget*>(w)) : nullptr;
+}
 
-double Control::Left() const { return geomSet_ ? geom_[0] : PixelsToTwipsX(w_->x()); }
-double Control::Top() const { return geomSet_ ? geom_[1] : PixelsToTwipsY(w_->y()); }
-double Control::Width() const { return geomSet_ ? geom_[2] : PixelsToTwipsX(w_->width()); }
-double Control::Height() const { return geomSet_ ? geom_[3] : PixelsToTwipsY(w_->height()); }
+double Control::Left() const {
+    return geomSet_ ? geom_[0] : PixelsToTwipsX(w_->x());
+}
+double Control::Top() const {
+    return geomSet_ ? geom_[1] : PixelsToTwipsY(w_->y());
+}
+double Control::Width() const {
+    return geomSet_ ? geom_[2] : PixelsToTwipsX(w_->width());
+}
+double Control::Height() const {
+    return geomSet_ ? geom_[3] : PixelsToTwipsY(w_->height());
+}
 
 void Control::Move(double left, double top, double width, double height) {
     geom_[0] = left;
@@ -222,12 +241,22 @@ void Control::Move(double left, double top, double width, double height) {
     w_->setGeometry(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
-void Control::setLeft(double t) { Move(t, Top(), Width(), Height()); }
-void Control::setTop(double t) { Move(Left(), t, Width(), Height()); }
-void Control::setWidth(double t) { Move(Left(), Top(), t, Height()); }
-void Control::setHeight(double t) { Move(Left(), Top(), Width(), t); }
+void Control::setLeft(double t) {
+    Move(t, Top(), Width(), Height());
+}
+void Control::setTop(double t) {
+    Move(Left(), t, Width(), Height());
+}
+void Control::setWidth(double t) {
+    Move(Left(), Top(), t, Height());
+}
+void Control::setHeight(double t) {
+    Move(Left(), Top(), Width(), t);
+}
 
-bool Control::Enabled() const { return !w_->testAttribute(Qt::WA_ForceDisabled); }
+bool Control::Enabled() const {
+    return !w_->testAttribute(Qt::WA_ForceDisabled);
+}
 
 void Control::setEnabled(bool on) {
     if (Enabled() != on) w_->setEnabled(on);
@@ -238,7 +267,8 @@ void Control::setVisible(bool on) {
     w_->setVisible(on);
 }
 
-void Control::setFont(const QString& family, double points, bool bold, bool italic, bool underline, bool strike) {
+void Control::setFont(const QString& family, double points, bool bold, bool italic, bool underline,
+                      bool strike) {
     QFont f = WindowsFont(family, points);
     f.setBold(bold);
     f.setItalic(italic);
@@ -316,11 +346,19 @@ void TextBox::setText(const QString& t) {
     setCursorPosition(0);
 }
 
-void TextBox::setMaxLength(int n) { maxLen_ = std::max(0, n); }
+void TextBox::setMaxLength(int n) {
+    maxLen_ = std::max(0, n);
+}
 
-int TextBox::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
-int TextBox::SelLength() const { return int(selectedText().size()); }
-void TextBox::setSelStart(int n) { setCursorPosition(std::clamp(n, 0, int(text().size()))); }
+int TextBox::SelStart() const {
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+int TextBox::SelLength() const {
+    return int(selectedText().size());
+}
+void TextBox::setSelStart(int n) {
+    setCursorPosition(std::clamp(n, 0, int(text().size())));
+}
 void TextBox::setSelLength(int n) {
     const int start = SelStart();
     setSelection(start, std::clamp(n, 0, int(text().size()) - start));
@@ -328,7 +366,9 @@ void TextBox::setSelLength(int n) {
 
 void TextBox::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    if (SuppressGotFocus() || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (SuppressGotFocus() || e->reason() == Qt::ActiveWindowFocusReason ||
+        e->reason() == Qt::PopupFocusReason)
+        return;
     if (GotFocus) GotFocus();
 }
 
@@ -421,7 +461,9 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent), Control(this) {
     });
 }
 
-void ComboBox::setText(const QString& t) { setEditText(t); }
+void ComboBox::setText(const QString& t) {
+    setEditText(t);
+}
 
 void ComboBox::selectAllText() {
     if (lineEdit()) lineEdit()->selectAll();
@@ -438,7 +480,9 @@ void ComboBox::setBackColor(std::int32_t rgb) {
 
 void ComboBox::focusInEvent(QFocusEvent* e) {
     QComboBox::focusInEvent(e);
-    if (SuppressGotFocus() || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (SuppressGotFocus() || e->reason() == Qt::ActiveWindowFocusReason ||
+        e->reason() == Qt::PopupFocusReason)
+        return;
     if (GotFocus) GotFocus();
 }
 
@@ -476,9 +520,15 @@ void Label::setAutoSize(bool on) {
     }
 }
 
-void Label::mouseMoveEvent(QMouseEvent* e) { FireMove(*this, e); }
-void Label::mousePressEvent(QMouseEvent* e) { FireDown(*this, e); }
-void Label::mouseReleaseEvent(QMouseEvent* e) { FireClick(*this, this, e); }
+void Label::mouseMoveEvent(QMouseEvent* e) {
+    FireMove(*this, e);
+}
+void Label::mousePressEvent(QMouseEvent* e) {
+    FireDown(*this, e);
+}
+void Label::mouseReleaseEvent(QMouseEvent* e) {
+    FireClick(*this, this, e);
+}
 void Label::mouseDoubleClickEvent(QMouseEvent* e) {
     FireDown(*this, e);
     if (DblClick) DblClick();
@@ -506,8 +556,9 @@ void Image::render() {
         clear();
         return;
     }
-    setPixmap(stretch_ && !size().isEmpty() ? picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                            : picture_);
+    setPixmap(stretch_ && !size().isEmpty()
+                  ? picture_.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  : picture_);
 }
 
 bool Image::LoadPicture(const QString& windowsPath, QString* error) {
@@ -532,9 +583,15 @@ void Image::resizeEvent(QResizeEvent* e) {
     render();
 }
 
-void Image::mouseMoveEvent(QMouseEvent* e) { FireMove(*this, e); }
-void Image::mousePressEvent(QMouseEvent* e) { FireDown(*this, e); }
-void Image::mouseReleaseEvent(QMouseEvent* e) { FireClick(*this, this, e); }
+void Image::mouseMoveEvent(QMouseEvent* e) {
+    FireMove(*this, e);
+}
+void Image::mousePressEvent(QMouseEvent* e) {
+    FireDown(*this, e);
+}
+void Image::mouseReleaseEvent(QMouseEvent* e) {
+    FireClick(*this, this, e);
+}
 
 // ---- Shape, Frame ----------------------------------------------------------------------------
 
@@ -662,7 +719,8 @@ void CheckBox::mouseMoveEvent(QMouseEvent* e) {
     FireMove(*this, e);
 }
 
-CommandButton::CommandButton(QWidget* parent, const QString& caption) : QPushButton(caption, parent), Control(this) {
+CommandButton::CommandButton(QWidget* parent, const QString& caption)
+    : QPushButton(caption, parent), Control(this) {
     setMouseTracking(true);
     setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
@@ -670,7 +728,9 @@ CommandButton::CommandButton(QWidget* parent, const QString& caption) : QPushBut
     });
 }
 
-void CommandButton::setBackColor(std::int32_t rgb) { applyBackColor(QPalette::Button, rgb); }
+void CommandButton::setBackColor(std::int32_t rgb) {
+    applyBackColor(QPalette::Button, rgb);
+}
 
 void CommandButton::mouseMoveEvent(QMouseEvent* e) {
     QPushButton::mouseMoveEvent(e);
@@ -758,7 +818,8 @@ void StatusBar::setAutoPanel(int i, std::function<QString()> text) {
 
 void StatusBar::refreshAutoPanels() {
     const NoBoxScope unattended; // called from the status bar's clock
-    for (const auto& [i, text] : auto_) setPanelText(i, text());
+    for (const auto& [i, text] : auto_)
+        setPanelText(i, text());
     // The date and clock panels change with the minute: wake up just after the next full
     // minute of the program's clock rather than every second. A clock set by hand shows at the
     // latest a minute later.
@@ -803,19 +864,27 @@ MenuItem* MenuItem::Of(const QAction* a) {
     return v.isValid() ? reinterpret_cast<MenuItem*>(v.value<quintptr>()) : nullptr;
 }
 
-QString MenuItem::Caption() const { return a_->text(); }
+QString MenuItem::Caption() const {
+    return a_->text();
+}
 void MenuItem::setCaption(const QString& c) {
     if (a_->text() != c) a_->setText(c);
 }
-bool MenuItem::Enabled() const { return a_->isEnabled(); }
+bool MenuItem::Enabled() const {
+    return a_->isEnabled();
+}
 void MenuItem::setEnabled(bool on) {
     if (a_->isEnabled() != on) a_->setEnabled(on);
 }
-bool MenuItem::Visible() const { return a_->isVisible(); }
+bool MenuItem::Visible() const {
+    return a_->isVisible();
+}
 void MenuItem::setVisible(bool on) {
     if (a_->isVisible() != on) a_->setVisible(on);
 }
-bool MenuItem::Checked() const { return a_->isChecked(); }
+bool MenuItem::Checked() const {
+    return a_->isChecked();
+}
 void MenuItem::setChecked(bool on) {
     if (on) a_->setCheckable(true);
     if (a_->isChecked() != on) a_->setChecked(on);

@@ -103,10 +103,10 @@ private:
 };
 
 // The control's own names win over the widget's of the same name.
-#define VX_CONTROL_MEMBERS                                                                                             \
-    using Control::setEnabled;                                                                                         \
-    using Control::setVisible;                                                                                         \
-    using Control::setFont;                                                                                            \
+#define VX_CONTROL_MEMBERS                                                                                   \
+    using Control::setEnabled;                                                                               \
+    using Control::setVisible;                                                                               \
+    using Control::setFont;                                                                                  \
     using Control::Move;
 
 // Mouse events shared by several controls.
@@ -329,7 +329,10 @@ public:
     std::int32_t BackColor() const { return back_.value_or(0xC0C0C0); }
     // A graphical button shows its back colour.
     void setBackColor(std::int32_t rgb);
-    void setDefault(bool on) { QPushButton::setDefault(on); setAutoDefault(on); }
+    void setDefault(bool on) {
+        QPushButton::setDefault(on);
+        setAutoDefault(on);
+    }
     // Escape presses a cancel button.
     void setCancel(bool on) { cancel_ = on; }
     bool IsCancel() const { return cancel_; }

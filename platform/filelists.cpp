@@ -143,7 +143,8 @@ void DirListBox::fill() {
     }
     setCurrentRow(static_cast<int>(entries_.size()) - 1);
     ++reads_;
-    QStringList subs = QDir(winpath::toHost(path_)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    QStringList subs =
+        QDir(winpath::toHost(path_)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
     std::sort(subs.begin(), subs.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     for (const QString& s : subs)

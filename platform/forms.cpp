@@ -41,12 +41,21 @@ void CheckTwips(double twips, bool isSize) {
 
 } // namespace
 
-int TwipsToPixelsX(double twips) { return WholePixels(twips / sys::TwipsPerPixelX()); }
-int TwipsToPixelsY(double twips) { return WholePixels(twips / sys::TwipsPerPixelY()); }
-double PixelsToTwipsX(int pixels) { return pixels * sys::TwipsPerPixelX(); }
-double PixelsToTwipsY(int pixels) { return pixels * sys::TwipsPerPixelY(); }
+int TwipsToPixelsX(double twips) {
+    return WholePixels(twips / sys::TwipsPerPixelX());
+}
+int TwipsToPixelsY(double twips) {
+    return WholePixels(twips / sys::TwipsPerPixelY());
+}
+double PixelsToTwipsX(int pixels) {
+    return pixels * sys::TwipsPerPixelX();
+}
+double PixelsToTwipsY(int pixels) {
+    return pixels * sys::TwipsPerPixelY();
+}
 
-Form::Form(const QString& name, QWidget* parent) : QMainWindow(parent), name_(name), client_(new QWidget(this)) {
+Form::Form(const QString& name, QWidget* parent)
+    : QMainWindow(parent), name_(name), client_(new QWidget(this)) {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCentralWidget(client_);
@@ -58,10 +67,18 @@ Form::~Form() {
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
 }
 
-double Form::Left() const { return PixelsToTwipsX(frameGeometry().x()); }
-double Form::Top() const { return PixelsToTwipsY(frameGeometry().y()); }
-double Form::Width() const { return PixelsToTwipsX(frameGeometry().width()); }
-double Form::Height() const { return PixelsToTwipsY(frameGeometry().height()); }
+double Form::Left() const {
+    return PixelsToTwipsX(frameGeometry().x());
+}
+double Form::Top() const {
+    return PixelsToTwipsY(frameGeometry().y());
+}
+double Form::Width() const {
+    return PixelsToTwipsX(frameGeometry().width());
+}
+double Form::Height() const {
+    return PixelsToTwipsY(frameGeometry().height());
+}
 
 void Form::setLeft(double twips) {
     CheckTwips(twips, false);
@@ -96,8 +113,12 @@ void Form::Move(double left, double top, double width, double height) {
     setHeight(height);
 }
 
-double Form::ScaleWidth() const { return PixelsToTwipsX(client_->width()); }
-double Form::ScaleHeight() const { return PixelsToTwipsY(client_->height()); }
+double Form::ScaleWidth() const {
+    return PixelsToTwipsX(client_->width());
+}
+double Form::ScaleHeight() const {
+    return PixelsToTwipsY(client_->height());
+}
 
 void Form::setClientSizeTwips(double width, double height) {
     // The client is the central widget: the window grows by what stands around it (the menu
@@ -105,7 +126,8 @@ void Form::setClientSizeTwips(double width, double height) {
     // it out now.
     if (layout()) layout()->activate();
     const QSize around = size() - client_->size();
-    const QSize want(TwipsToPixelsX(width) + std::max(0, around.width()), TwipsToPixelsY(height) + std::max(0, around.height()));
+    const QSize want(TwipsToPixelsX(width) + std::max(0, around.width()),
+                     TwipsToPixelsY(height) + std::max(0, around.height()));
     if (borderStyle_ != vbSizable) setFixedSize(want);
     resize(want);
     client_->resize(TwipsToPixelsX(width), TwipsToPixelsY(height));
@@ -211,7 +233,9 @@ bool Form::Unload(int mode) {
     return true;
 }
 
-const std::vector<Form*>& Form::Forms() { return loadedForms(); }
+const std::vector<Form*>& Form::Forms() {
+    return loadedForms();
+}
 
 Form* Form::FindForm(const QString& name) {
     for (Form* f : loadedForms())

@@ -15,8 +15,14 @@ namespace vx {
 
 // Window states and border styles as the forms keep them.
 enum FormWindowState : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
-enum FormBorderStyle : int { vbBSNone = 0, vbFixedSingle = 1, vbSizable = 2, vbFixedDouble = 3, vbFixedToolWindow = 4,
-                             vbSizableToolWindow = 5 };
+enum FormBorderStyle : int {
+    vbBSNone = 0,
+    vbFixedSingle = 1,
+    vbSizable = 2,
+    vbFixedDouble = 3,
+    vbFixedToolWindow = 4,
+    vbSizableToolWindow = 5
+};
 enum FormShowMode : int { vbModeless = 0, vbModal = 1 };
 // Why a form is asked to unload.
 enum FormUnloadMode : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3 };

@@ -439,27 +439,23 @@ void RichTextBox::setTextRTF(const QByteArray& rtf) {
 // a length reaches at most to the end.
 namespace {
 
-template <class Edit>
-int SelectionStartOf(const Edit& e) {
+template <class Edit> int SelectionStartOf(const Edit& e) {
     return e.textCursor().selectionStart();
 }
 
-template <class Edit>
-int SelectionLengthOf(const Edit& e) {
+template <class Edit> int SelectionLengthOf(const Edit& e) {
     const QTextCursor c = e.textCursor();
     return c.selectionEnd() - c.selectionStart();
 }
 
-template <class Edit>
-void SetSelectionStart(Edit& e, int start) {
+template <class Edit> void SetSelectionStart(Edit& e, int start) {
     QTextCursor c(e.document());
     const int end = e.document()->characterCount() - 1;
     c.setPosition(qBound(0, start, qMax(0, end)));
     e.setTextCursor(c);
 }
 
-template <class Edit>
-void SetSelectionLength(Edit& e, int length) {
+template <class Edit> void SetSelectionLength(Edit& e, int length) {
     QTextCursor c = e.textCursor();
     const int start = c.selectionStart();
     const int end = e.document()->characterCount() - 1;

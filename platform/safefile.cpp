@@ -39,7 +39,8 @@ RegularFileRead ReadRegularFile(const QString& hostPath, qint64 maxBytes) {
     };
     // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it is dropped again
     // below for the read of a regular file.
-    const int fd = ::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        ::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT || err == ENOTDIR || err == EISDIR || err == ENAMETOOLONG || err == ELOOP)

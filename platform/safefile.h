@@ -14,17 +14,17 @@ namespace vx {
 
 enum class ReadRefusal {
     None,
-    NotFound,      // missing, or a folder
-    NotRegular,    // FIFO, socket, device
-    TooLarge,      // larger than the cap
-    AccessDenied,  // open refused by permissions
-    IoError,       // read failed part-way
+    NotFound,     // missing, or a folder
+    NotRegular,   // FIFO, socket, device
+    TooLarge,     // larger than the cap
+    AccessDenied, // open refused by permissions
+    IoError,      // read failed part-way
 };
 
 struct RegularFileRead {
     QByteArray bytes;
     ReadRefusal refusal = ReadRefusal::None;
-    int errorNumber = 0;  // errno of the failing call, 0 when none
+    int errorNumber = 0; // errno of the failing call, 0 when none
     bool ok() const { return refusal == ReadRefusal::None; }
     // A sentence for stderr and for messages: what was refused and why.
     QString reason(const QString& hostPath) const;

@@ -183,7 +183,8 @@ void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts&
     LogWriteStateLine(d, states, inputs, LocalNow());
 }
 
-void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts& inputs, const LocalTime& at) {
+void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts& inputs,
+                       const LocalTime& at) {
     if (!ConfigRecord.LoggingOnOff) return;
     const QTime now = at.time();
     if (now.minute() == d.LastLoggedMinute) return;

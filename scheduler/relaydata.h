@@ -139,7 +139,9 @@ struct RelayData {
 };
 
 // A pair is filled when neither its start nor its end text is "" or " ".
-inline bool IsBlankTime(const QString& t) { return t.isEmpty() || t == QLatin1String(" "); }
+inline bool IsBlankTime(const QString& t) {
+    return t.isEmpty() || t == QLatin1String(" ");
+}
 inline bool PairFilled(const RelayData& d, int timeSlot) {
     return !d.StartTime[timeSlot].blank() && !d.EndTime[timeSlot].blank();
 }
@@ -150,7 +152,9 @@ const DayCodeInfo& RelayDayCode(const RelayData& d, int slot);
 std::uint8_t RelayDayMask(const RelayData& d, int slot);
 
 // tmrCheckTime enabled := FlagTimerAllowed. Ends the tick and every command that stopped it.
-inline void SetTimerState(RelayData& d) { d.View().SetTimerEnabled(d.FlagTimerAllowed); }
+inline void SetTimerState(RelayData& d) {
+    d.View().SetTimerEnabled(d.FlagTimerAllowed);
+}
 
 // Stops the tick for the length of a command and ends the command with SetTimerState on every
 // way out, early returns included. Guards nest: a step that stops the tick on its own (writing a

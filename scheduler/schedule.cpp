@@ -228,7 +228,7 @@ void ScheduleCheckCyclicMinutes(RelayData& d, int slot, int timeSlot, int t, std
     // A period that does not fit 16 bits (a damaged schedule file) cannot be timed: keep the
     // relay off rather than guess at one.
     const auto n = RelayDayCode(d, slot).code == DayCode::Cyclic ? RelayDayCode(d, slot).period
-                                                                  : ToInt16(rec.DayHrEvenOdd);
+                                                                 : ToInt16(rec.DayHrEvenOdd);
     if (!n) return;
     const std::int64_t periodMs = std::int64_t(*n) * 60000;
 

@@ -24,16 +24,16 @@ void StepDelay();
 std::uint8_t GetANDOR(int relay);
 
 // The five port operations share one parameter list and hand a byte back through the last one.
-void BoardPortsInit(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl, std::int16_t config,
-                    int board, int relay, std::uint8_t& byte);
+void BoardPortsInit(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
+                    std::int16_t config, int board, int relay, std::uint8_t& byte);
 void RelayBitSet(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl, std::int16_t config,
                  int board, int relay, std::uint8_t& byte);
-void RelayBitClear(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl, std::int16_t config,
-                   int board, int relay, std::uint8_t& byte);
-void BoardReadOutputs(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl, std::int16_t config,
-                      int board, int relay, std::uint8_t& byte);
-void BoardReadInputs(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl, std::int16_t config,
-                     int board, int relay, std::uint8_t& byte);
+void RelayBitClear(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
+                   std::int16_t config, int board, int relay, std::uint8_t& byte);
+void BoardReadOutputs(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
+                      std::int16_t config, int board, int relay, std::uint8_t& byte);
+void BoardReadInputs(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
+                     std::int16_t config, int board, int relay, std::uint8_t& byte);
 
 void BoardConfigure(RelayData& d, int board);
 void BoardsConfigureAll(RelayData& d);

@@ -2,10 +2,10 @@
 #include "frmRelay.h"
 
 #include "app/clsConfiguration.h"
-#include "app/modRegAPI.h"
 #include "app/clsExeOrIDE.h"
 #include "app/clsResizeFormCntls.h"
 #include "app/formpositions.h"
+#include "app/modRegAPI.h"
 #include "platform/clock.h"
 #include "platform/commondialog.h"
 #include "platform/journal.h"
@@ -626,7 +626,8 @@ void frmRelay::tmrCheckTime_Timer() {
     if (WindowState() != vbMinimized) {
         const QString text = FormatHMS(now.seconds);
         StatusBar1->setPanelText(2, text);
-        if (ConfigRecord.TimeWindowOn) frmTime::Get(this).lblTime->setCaption(QStringLiteral("Time: ") + text);
+        if (ConfigRecord.TimeWindowOn)
+            frmTime::Get(this).lblTime->setCaption(QStringLiteral("Time: ") + text);
     }
 }
 

@@ -187,7 +187,8 @@ TEST_F(RichTextBoxTest, LoadsRtfOrPlainTextFromAWindowsPath) {
     EXPECT_EQ(box.toPlainText(), QStringLiteral("08:00:01 caf\u00E9\n1 - - 4\n"));
 
     // A FIFO under a document's name is refused at once instead of hanging the window.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(prefix.driveC(QStringLiteral("docs/fifo.rtf"))).constData(), 0600), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(prefix.driveC(QStringLiteral("docs/fifo.rtf"))).constData(), 0600),
+              0);
     EXPECT_FALSE(box.LoadFile(QStringLiteral("c:\\docs\\fifo.rtf"), true));
     EXPECT_TRUE(box.errorString().contains(QStringLiteral("not a regular file")));
 }

@@ -31,8 +31,8 @@ TEST_F(SafeFileTest, RefusesWhatIsNotARegularFileWithoutBlocking) {
         QString path;
         ReadRefusal refusal;
     } cases[] = {
-        {fifo, ReadRefusal::NotRegular},  // would block for ever with a plain open
-        {zeroLink, ReadRefusal::NotRegular},  // would be read until memory runs out
+        {fifo, ReadRefusal::NotRegular},     // would block for ever with a plain open
+        {zeroLink, ReadRefusal::NotRegular}, // would be read until memory runs out
         {big, ReadRefusal::TooLarge},
         {prefix.driveC(QStringLiteral("missing.run")), ReadRefusal::NotFound},
         {prefix.driveC(), ReadRefusal::NotFound},

@@ -2,8 +2,8 @@
 #include "scheduler/schedule.h"
 
 #include "platform/clock.h"
-#include "tests/support/printers.h"
 #include "tests/support/paramnames.h"
+#include "tests/support/printers.h"
 #include "tests/support/relayview.h"
 
 #include <gtest/gtest.h>
@@ -428,17 +428,20 @@ TEST_P(TextChangeTest, NextEvaluationFollowsTheChange) {
 INSTANTIATE_TEST_SUITE_P(
     Changes, TextChangeTest,
     ::testing::Values(
-        ChangeCase{"EndMovedEarlier", [](RelayData& d, int r) { d.EndTime[r * PairsPerRelay] = QStringLiteral("08:30:00"); },
+        ChangeCase{"EndMovedEarlier",
+                   [](RelayData& d, int r) { d.EndTime[r * PairsPerRelay] = QStringLiteral("08:30:00"); },
                    "08:30:00", 0},
         ChangeCase{"EndMovedOneSecondLater",
-                   [](RelayData& d, int r) { d.EndTime[r * PairsPerRelay] = QStringLiteral("09:00:01"); }, "09:00:00",
-                   1},
-        ChangeCase{"StartCleared", [](RelayData& d, int r) { d.StartTime[r * PairsPerRelay].clear(); }, "08:30:00", 0},
-        ChangeCase{"StartSetToABlank", [](RelayData& d, int r) { d.StartTime[r * PairsPerRelay] = QStringLiteral(" "); },
+                   [](RelayData& d, int r) { d.EndTime[r * PairsPerRelay] = QStringLiteral("09:00:01"); },
+                   "09:00:00", 1},
+        ChangeCase{"StartCleared", [](RelayData& d, int r) { d.StartTime[r * PairsPerRelay].clear(); },
+                   "08:30:00", 0},
+        ChangeCase{"StartSetToABlank",
+                   [](RelayData& d, int r) { d.StartTime[r * PairsPerRelay] = QStringLiteral(" "); },
                    "08:30:00", 0},
         ChangeCase{"StartSetToNoTime",
-                   [](RelayData& d, int r) { d.StartTime[r * PairsPerRelay] = QStringLiteral("8 o'clock"); }, "08:30:00",
-                   0},
+                   [](RelayData& d, int r) { d.StartTime[r * PairsPerRelay] = QStringLiteral("8 o'clock"); },
+                   "08:30:00", 0},
         ChangeCase{"SecondPairFilled",
                    [](RelayData& d, int r) {
                        d.StartTime[r * PairsPerRelay + 1] = QStringLiteral("10:00 am");
@@ -453,9 +456,12 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "08:30:00", 0},
         ChangeCase{"CodeSetToTopOfHour",
-                   [](RelayData& d, int r) { d.ScheduleRecords[r].DayHrEvenOdd = QStringLiteral("TH"); }, "08:30:00", 0},
-        ChangeCase{"DaysEditedInPlace", [](RelayData& d, int r) { d.ScheduleRecords[r].DaysOfWeek.replace(0, 8, QStringLiteral("1")); },
+                   [](RelayData& d, int r) { d.ScheduleRecords[r].DayHrEvenOdd = QStringLiteral("TH"); },
                    "08:30:00", 0},
+        ChangeCase{
+            "DaysEditedInPlace",
+            [](RelayData& d, int r) { d.ScheduleRecords[r].DaysOfWeek.replace(0, 8, QStringLiteral("1")); },
+            "08:30:00", 0},
         ChangeCase{"RecordsReset", [](RelayData& d, int) { ScheduleInitRecords(d); }, "08:30:00", 0},
         ChangeCase{"WholeDataCopiedOver",
                    [](RelayData& d, int r) {

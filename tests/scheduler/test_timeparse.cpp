@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "scheduler/timeparse.h"
-#include "tests/support/printers.h"
 #include "tests/support/paramnames.h"
+#include "tests/support/printers.h"
 
 #include <gtest/gtest.h>
 #include <vector>

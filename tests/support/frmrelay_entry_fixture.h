@@ -3,9 +3,9 @@
 // that keys and clicks sent through QTest move the focus and run the Validate handlers for real.
 #pragma once
 
-#include "tests/support/frmrelay_fixture.h"
 #include "platform/winpath.h"
 #include "scheduler/runfile.h"
+#include "tests/support/frmrelay_fixture.h"
 
 #include <QFile>
 #include <QMouseEvent>

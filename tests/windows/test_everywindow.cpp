@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Tests that walk every window of the program: each menu command runs once per click.
+#include "platform/controls.h"
 #include "tests/support/everywindow.h"
 #include "tests/support/frmrelay_fixture.h"
-#include "platform/controls.h"
+#include "tests/support/windowstest.h"
 #include "windows/frmConfigEditorBase.h"
 #include "windows/frmTime.h"
-#include "tests/support/windowstest.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -66,10 +66,13 @@ TEST_F(ConfigurationMenuTest, ReinitialisesTheBoardWhenAPortWordChangedOrIsZero)
     using A = vorlixio::PortAccess;
     const Case cases[] = {
         {"unchanged", [] {}, {}},
-        {"new output port", [] { ConfigRecord.Boards[0].BaseAddress = 0x200; },
+        {"new output port",
+         [] { ConfigRecord.Boards[0].BaseAddress = 0x200; },
          {{A::Out, 0x303, 0x80}, {A::Out, 0x200, 0}, {A::Out, 0x301, 0}}},
         // An input port of 0 always counts as changed: the board is set up again every time.
-        {"input port 0", [] { ConfigRecord.Boards[0].InputAddress = 0; }, {{A::Out, 0x303, 0x80}, {A::Out, 0x200, 0}}},
+        {"input port 0",
+         [] { ConfigRecord.Boards[0].InputAddress = 0; },
+         {{A::Out, 0x303, 0x80}, {A::Out, 0x200, 0}}},
         {"input port still 0", [] {}, {{A::Out, 0x303, 0x80}, {A::Out, 0x200, 0}}},
     };
     for (const auto& c : cases) {
@@ -83,13 +86,14 @@ TEST_F(ConfigurationMenuTest, ReinitialisesTheBoardWhenAPortWordChangedOrIsZero)
 TEST_F(ConfigurationMenuTest, RemoveAsksAndDeletesSettingsAndPositionsOnlyOnOk) {
     open();
     clsConfiguration().ConfigurationSaveToReg();
-    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("\\SOFTWARE\\Vorlix\\Startup\\"), QStringLiteral("String"),
-                     QStringLiteral("frmTime"), QStringLiteral("1,2,3,4"));
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("\\SOFTWARE\\Vorlix\\Startup\\"),
+                     QStringLiteral("String"), QStringLiteral("frmTime"), QStringLiteral("1,2,3,4"));
     boxes.clear();
     w->mnuFileConfigurationRemove_Click(); // no answer queued: the default button, Cancel
     ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().prompt, QStringLiteral("You are about to completely remove all\r\nConfiguration information "
-                                                  "for Vorlix\r\n\r\nDo you really want to continue?"));
+    EXPECT_EQ(boxes.last().prompt,
+              QStringLiteral("You are about to completely remove all\r\nConfiguration information "
+                             "for Vorlix\r\n\r\nDo you really want to continue?"));
     EXPECT_EQ(boxes.last().title, QStringLiteral("Confirm Removal"));
     EXPECT_EQ(boxes.last().flags, vbOKCancel + vbDefaultButton2);
     EXPECT_EQ(boxes.last().owner, w.data());
@@ -100,7 +104,8 @@ TEST_F(ConfigurationMenuTest, RemoveAsksAndDeletesSettingsAndPositionsOnlyOnOk) 
     boxes.answer(vbOK);
     w->mnuFileConfigurationRemove_Click();
     EXPECT_EQ(clsConfiguration().ConfigurationLoadVersionFromReg(), QStringLiteral("REGKEYNOTFOUND"));
-    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("SOFTWARE\\Vorlix\\Startup"), QStringLiteral("frmTime")),
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, QStringLiteral("SOFTWARE\\Vorlix\\Startup"),
+                               QStringLiteral("frmTime")),
               QStringLiteral("REGKEYNOTFOUND"));
     EXPECT_EQ(ConfigRecord.ConfigVersion, version) << "the settings in memory stay";
     EXPECT_EQ(ConfigRecord.Boards[0].BaseAddress, static_cast<std::int16_t>(TestBase));

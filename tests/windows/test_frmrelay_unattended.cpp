@@ -10,9 +10,9 @@
 #include "scheduler/dailylog.h"
 #include "scheduler/runfile.h"
 #include "tests/support/unattended.h"
+#include "tests/support/windowstest.h"
 #include "windows/modStartup.h"
 #include "windows/sessionend.h"
-#include "tests/support/windowstest.h"
 
 #include <QDeadlineTimer>
 #include <QDialog>

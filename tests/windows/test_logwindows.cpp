@@ -7,11 +7,11 @@
 #include "platform/vberror.h"
 #include "platform/winpath.h"
 #include "resources/icons.h"
+#include "tests/support/windowstest.h"
 #include "windows/frmAbout.h"
 #include "windows/frmLogFileDelete.h"
 #include "windows/frmLogFileViewer.h"
 #include "windows/modShowSubForms.h"
-#include "tests/support/windowstest.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,8 +24,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>

@@ -5,13 +5,13 @@
 #include "platform/system.h"
 #include "platform/vberror.h"
 #include "platform/winpath.h"
+#include "tests/support/windowstest.h"
 #include "windows/appversion.h"
 #include "windows/frmAbout.h"
 #include "windows/frmHelpGeneral.h"
 #include "windows/frmLogFilePath.h"
 #include "windows/frmSplash.h"
 #include "windows/modShowSubForms.h"
-#include "tests/support/windowstest.h"
 
 #include <QDir>
 #include <QElapsedTimer>

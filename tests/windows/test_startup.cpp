@@ -3,14 +3,14 @@
 // questions and configuration windows, the main window, and the end of the program.
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
-#include "tests/support/configwindowtest.h"
 #include "platform/previnstance.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/vberror.h"
 #include "platform/winversion.h"
-#include "windows/modStartup.h"
+#include "tests/support/configwindowtest.h"
 #include "tests/support/windowstest.h"
+#include "windows/modStartup.h"
 
 #include <QApplication>
 #include <QFile>
