@@ -570,26 +570,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the restart file ------------------------------------------------------------------------
 
-// Limits the size of any file this process writes, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = saved_;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
-
 TEST_F(RunFileTest, RestartFileKeepsTheRestartedFlagWhileSavesClearIt) {
     d.FlagRestarted = true;
     RestartFileWrite(d);
@@ -650,7 +630,7 @@ TEST_F(RunFileTest, FailedWriteLeavesThePreviousRestartCopy) {
         d.FlagRestartDisabled = false;
         d.ScheduleRecords[0].DisplayName = QStringLiteral("Newer schedule");
         {
-            FileSizeLimit full(c.limit);
+            test::FullDisk full(c.limit);
             RestartFileWrite(d);
         }
         ASSERT_EQ(boxes.count(), 2u) << c.title;

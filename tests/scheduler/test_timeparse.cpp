@@ -13,6 +13,17 @@ constexpr int hms(int h, int m, int s = 0) {
     return h * 3600 + m * 60 + s;
 }
 
+// Checks one text: parsed to these seconds, or refused when seconds is -1.
+void ExpectParsed(const char* text, int seconds) {
+    const auto v = ParseTimeOfDay(QString::fromLatin1(text));
+    if (seconds < 0) {
+        EXPECT_FALSE(v.has_value()) << '"' << text << "\" gave " << v.value_or(-1);
+    } else {
+        ASSERT_TRUE(v.has_value()) << '"' << text << '"';
+        EXPECT_EQ(*v, seconds) << '"' << text << '"';
+    }
+}
+
 struct ParseCase {
     const char* text;
     int seconds; // -1: refused
@@ -25,14 +36,7 @@ void PrintTo(const ParseCase& c, std::ostream* os) {
 class ParseTimeOfDayTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseTimeOfDayTest, ReadsTheTimeOfDayOrRefuses) {
-    const auto& c = GetParam();
-    const auto v = ParseTimeOfDay(QString::fromLatin1(c.text));
-    if (c.seconds < 0) {
-        EXPECT_FALSE(v.has_value()) << '"' << c.text << "\" gave " << v.value_or(-1);
-    } else {
-        ASSERT_TRUE(v.has_value()) << '"' << c.text << '"';
-        EXPECT_EQ(*v, c.seconds) << '"' << c.text << '"';
-    }
+    ExpectParsed(GetParam().text, GetParam().seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,14 +77,7 @@ void PrintTo(const DatedCase& c, std::ostream* os) {
 class DatedTimeTest : public ::testing::TestWithParam<DatedCase> {};
 
 TEST_P(DatedTimeTest, TheDatePartIsIgnored) {
-    const auto& c = GetParam();
-    const auto v = ParseTimeOfDay(QString::fromLatin1(c.text));
-    if (c.seconds < 0) {
-        EXPECT_FALSE(v.has_value()) << '"' << c.text << "\" gave " << v.value_or(-1);
-    } else {
-        ASSERT_TRUE(v.has_value()) << '"' << c.text << '"';
-        EXPECT_EQ(*v, c.seconds) << '"' << c.text << '"';
-    }
+    ExpectParsed(GetParam().text, GetParam().seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
