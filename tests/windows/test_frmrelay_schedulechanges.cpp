@@ -24,16 +24,18 @@ void WritePlan(const QString& folder, const QString& name, const char* start, co
     ASSERT_TRUE(RunFileWrite(d, folder, name));
 }
 
-class ScheduleChangeTest : public RelayWindowTest {
+// Adds to a main-window fixture the relay's wanted state after a tick at a time of 28 June 2001.
+template <class Window> class WantedAfterTick : public Window {
 protected:
-    // The relay's wanted state after a tick at the given time of 28 June 2001.
     int wantedAt(const QTime& t) {
-        clock.set(QDateTime(QDate(2001, 6, 28), t));
-        tick();
-        w->tmrCheckTime->setEnabled(false);
-        return rec(Relay).WantedState;
+        this->clock.set(QDateTime(QDate(2001, 6, 28), t));
+        this->tick();
+        this->w->tmrCheckTime->setEnabled(false);
+        return this->rec(Relay).WantedState;
     }
 };
+
+class ScheduleChangeTest : public WantedAfterTick<RelayWindowTest> {};
 
 TEST_F(ScheduleChangeTest, RestartFileLoadedAtStartIsWhatTheFirstTickSwitches) {
     WritePlan(QStringLiteral("c:\\"), QStringLiteral("VXRestart.run"), "07:00", "09:00:00");
@@ -118,15 +120,7 @@ TEST_F(ScheduleChangeTest, OneTickReadsTheLocalTimeOnce) {
 }
 
 // Typed in the grid: a changed end, then the pair emptied, each counts from the next tick.
-class GridChangeTest : public FrmRelayTest {
-protected:
-    int wantedAt(const QTime& t) {
-        clock.set(QDateTime(QDate(2001, 6, 28), t));
-        tick();
-        w->tmrCheckTime->setEnabled(false);
-        return rec(Relay).WantedState;
-    }
-};
+class GridChangeTest : public WantedAfterTick<FrmRelayTest> {};
 
 TEST_F(GridChangeTest, TimesTypedInTheGridCountFromTheNextTick) {
     putPair(Pair1, QStringLiteral("07:00"), QStringLiteral("09:00"));
