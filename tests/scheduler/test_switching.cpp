@@ -2,8 +2,8 @@
 #include "scheduler/statetexts.h"
 #include "scheduler/switching.h"
 
-#include "portio/simbus.h"
 #include "portio/vorlixio.h"
+#include "tests/support/doubles/simbus.h"
 #include "tests/support/paramnames.h"
 #include "tests/support/testenv.h"
 
