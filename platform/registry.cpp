@@ -501,6 +501,21 @@ long Batch::Commit() {
     return rc_;
 }
 
+QByteArray DwordData(std::uint32_t n) {
+    QByteArray data(4, '\0');
+    for (int b = 0; b < 4; ++b)
+        data[b] = static_cast<char>((n >> (8 * b)) & 0xFF);
+    return data;
+}
+
+std::uint32_t DwordOf(const QByteArray& data) {
+    if (data.size() != 4) return 0;
+    std::uint32_t n = 0;
+    for (int b = 0; b < 4; ++b)
+        n |= std::uint32_t(static_cast<unsigned char>(data[b])) << (8 * b);
+    return n;
+}
+
 FileCounts HiveFileCounts() {
     return fileCounts;
 }
