@@ -629,7 +629,9 @@ long RegDeleteKey(HKEY root, const QString& subKey) {
     const auto base = resolve(root);
     if (!base) return ERROR_INVALID_HANDLE;
     const QString full = fullPath(*base, subKey);
-    if (full == base->full && !rootName(root).isEmpty()) return ERROR_ACCESS_DENIED;
+    // The root itself, however it is named (the root's own handle, or a handle opened on it),
+    // is never deleted: that would empty the whole hive.
+    if (full == rootName(base->root)) return ERROR_ACCESS_DENIED;
     return done(change(base->root, [full](Hive& h, bool& changed) -> long {
         if (!h.exists(full)) return ERROR_FILE_NOT_FOUND;
         h.removeTree(full);
