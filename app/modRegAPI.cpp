@@ -67,10 +67,7 @@ QString ReadTyped(HKEY key, const QString& valueName, std::uint32_t type, std::u
             ok = false;
             return QString();
         }
-        const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
-        const auto v =
-            static_cast<std::int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24));
-        return StrNum(v);
+        return StrNum(static_cast<std::int32_t>(DwordOf(data)));
     }
     ok = false;
     return QString();
@@ -161,11 +158,8 @@ void RegistrySetValue(std::uint32_t root, const QString& keyPath, const QString&
             RegCloseKey(key);
             throw VbError(6, QStringLiteral("Overflow"));
         } else {
-            const auto v = static_cast<std::uint32_t>(static_cast<std::int32_t>(n));
-            QByteArray data(4, '\0');
-            for (int b = 0; b < 4; ++b)
-                data[b] = static_cast<char>((v >> (8 * b)) & 0xFF);
-            rc = RegSetValueEx(key, valueName, REG_DWORD, data);
+            rc = RegSetValueEx(key, valueName, REG_DWORD,
+                               DwordData(static_cast<std::uint32_t>(static_cast<std::int32_t>(n))));
         }
     } else {
         Tell(QStringLiteral("Bad input to create value") + vbCrLf + QStringLiteral("Type =  ") + type);

@@ -501,6 +501,21 @@ long Batch::Commit() {
     return rc_;
 }
 
+QByteArray DwordData(std::uint32_t n) {
+    QByteArray data(4, '\0');
+    for (int b = 0; b < 4; ++b)
+        data[b] = static_cast<char>((n >> (8 * b)) & 0xFF);
+    return data;
+}
+
+std::uint32_t DwordOf(const QByteArray& data) {
+    if (data.size() != 4) return 0;
+    std::uint32_t n = 0;
+    for (int b = 0; b < 4; ++b)
+        n |= std::uint32_t(static_cast<unsigned char>(data[b])) << (8 * b);
+    return n;
+}
+
 FileCounts HiveFileCounts() {
     return fileCounts;
 }
@@ -614,7 +629,9 @@ long RegDeleteKey(HKEY root, const QString& subKey) {
     const auto base = resolve(root);
     if (!base) return ERROR_INVALID_HANDLE;
     const QString full = fullPath(*base, subKey);
-    if (full == base->full && !rootName(root).isEmpty()) return ERROR_ACCESS_DENIED;
+    // The root itself, however it is named (the root's own handle, or a handle opened on it),
+    // is never deleted: that would empty the whole hive.
+    if (full == rootName(base->root)) return ERROR_ACCESS_DENIED;
     return done(change(base->root, [full](Hive& h, bool& changed) -> long {
         if (!h.exists(full)) return ERROR_FILE_NOT_FOUND;
         h.removeTree(full);

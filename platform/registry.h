@@ -45,6 +45,11 @@ constexpr std::uint32_t KEY_QUERY_VALUE = 0x0001;
 constexpr std::uint32_t KEY_SET_VALUE = 0x0002;
 constexpr std::uint32_t KEY_ALL_ACCESS = 0xF003F;
 
+// A REG_DWORD value's four bytes, lowest first, and the number they hold (0 unless there are
+// exactly four).
+QByteArray DwordData(std::uint32_t n);
+std::uint32_t DwordOf(const QByteArray& data);
+
 // Key paths are relative to the root, levels joined by "\"; leading, trailing and doubled "\"
 // are ignored. Key and value names are matched without regard to case.
 long RegOpenKeyEx(HKEY root, const QString& subKey, std::uint32_t access, HKEY* result);

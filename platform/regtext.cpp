@@ -2,6 +2,7 @@
 #include "regtext.h"
 
 #include "codepage.h"
+#include "registry.h"
 
 #include <QStringConverter>
 #include <QStringList>
@@ -10,10 +11,6 @@
 namespace vx::reg::text {
 
 namespace {
-
-constexpr std::uint32_t REG_SZ = 1;
-constexpr std::uint32_t REG_BINARY = 3;
-constexpr std::uint32_t REG_DWORD = 4;
 
 QString fold(const QString& s) {
     return s.toCaseFolded();
@@ -197,9 +194,7 @@ QByteArray Serialise(const Hive& h) {
             if (v.type == REG_SZ && (plain = plainString(v.data))) {
                 appendQuoted(out, *plain);
             } else if (v.type == REG_DWORD && v.data.size() == 4) {
-                const auto* p = reinterpret_cast<const unsigned char*>(v.data.constData());
-                const std::uint32_t n = p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
-                out += QStringLiteral("dword:%1").arg(n, 8, 16, QLatin1Char('0'));
+                out += QStringLiteral("dword:%1").arg(DwordOf(v.data), 8, 16, QLatin1Char('0'));
             } else {
                 out += v.type == REG_BINARY ? QStringLiteral("hex:")
                                             : QStringLiteral("hex(%1):").arg(v.type, 0, 16);
@@ -325,9 +320,7 @@ ValueLine parseValue(QStringView t) {
         if (!ok || digits.isEmpty() || digits.size() > 8)
             return {{}, false, QStringLiteral("dword: must be followed by up to 8 hexadecimal digits")};
         v.type = REG_DWORD;
-        v.data = QByteArray(4, '\0');
-        for (int b = 0; b < 4; ++b)
-            v.data[b] = static_cast<char>((n32 >> (8 * b)) & 0xFF);
+        v.data = DwordData(n32);
     } else if (rest.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
         QStringView typed = rest.sliced(3);
         v.type = REG_BINARY;

@@ -44,6 +44,21 @@ constexpr std::array<Entry, 23> Table = {{
     {"FO", DayCode::Other, false, "BH"},
 }};
 
+struct DaysWord {
+    const char* text;
+    bool everyDay;
+};
+
+constexpr std::array<DaysWord, 7> DaysWords = {{
+    {"Days", false},
+    {"ALL Days", true},
+    {"All Days", true},
+    {"ALL", true},
+    {"All", true},
+    {" ", true},
+    {"", true},
+}};
+
 bool Same(const QString& code, const char* text) {
     const auto n = static_cast<qsizetype>(std::strlen(text));
     if (code.size() != n) return false;
@@ -123,6 +138,25 @@ DayCodeInfo DayCodeOf(const QString& code) {
 QString UpgradedDayCode(const QString& code) {
     const char* upgraded = DayCodeOf(code).upgradedTo;
     return upgraded ? QString::fromLatin1(upgraded) : code;
+}
+
+namespace {
+
+const DaysWord* DaysWordOf(const QString& days) {
+    for (const DaysWord& w : DaysWords)
+        if (Same(days, w.text)) return &w;
+    return nullptr;
+}
+
+} // namespace
+
+bool IsDaysWord(const QString& days) {
+    return DaysWordOf(days) != nullptr;
+}
+
+bool DaysWordSelectsEveryDay(const QString& days) {
+    const DaysWord* w = DaysWordOf(days);
+    return w && w->everyDay;
 }
 
 std::vector<QString> DayCodeTexts() {

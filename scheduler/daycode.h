@@ -90,4 +90,10 @@ QString UpgradedDayCode(const QString& code);
 // Every text the table names, in table order (the numeric codes are no rows of it).
 std::vector<QString> DayCodeTexts();
 
+// The words the days box takes besides weekday digits (exact, case-sensitive). The grid accepts
+// each of them; the evaluation reads the same list for the words that select every day. "Days"
+// is taken but holds no digit and selects every day only if its row says so: it does not.
+bool IsDaysWord(const QString& days);
+bool DaysWordSelectsEveryDay(const QString& days);
+
 } // namespace vx

@@ -2,10 +2,9 @@
 #include "entrychecks.h"
 
 #include "platform/vbconv.h"
+#include "scheduler/daycode.h"
 #include "scheduler/relaydata.h"
 #include "scheduler/timeparse.h"
-
-#include <QStringList>
 
 namespace vx {
 
@@ -29,14 +28,7 @@ TimeEntryVerdict CheckTimeEntry(const QString& text, bool isStart, const QString
 }
 
 bool IsDaysOfWeekEntry(const QString& text) {
-    static const QStringList words = {QStringLiteral("Days"),
-                                      QStringLiteral("ALL Days"),
-                                      QStringLiteral("All Days"),
-                                      QStringLiteral("ALL"),
-                                      QStringLiteral("All"),
-                                      QStringLiteral(" "),
-                                      QString()};
-    return words.contains(text) || IsNumeric(text);
+    return IsDaysWord(text) || IsNumeric(text);
 }
 
 } // namespace vx

@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QWidget;
 
@@ -144,6 +145,19 @@ inline bool IsBlankTime(const QString& t) {
 }
 inline bool PairFilled(const RelayData& d, int timeSlot) {
     return !d.StartTime[timeSlot].blank() && !d.EndTime[timeSlot].blank();
+}
+
+// The start and end of a pair in seconds of the day. A pair whose start or end text does not
+// parse (only a damaged schedule file brings one in) has no span: it is never active in the
+// evaluation, counts no on-time and takes no part in the overlap test.
+struct PairSpan {
+    int start, end;
+};
+inline std::optional<PairSpan> PairSpanOf(const RelayData& d, int timeSlot) {
+    const int s = d.StartTime[timeSlot].seconds();
+    const int e = d.EndTime[timeSlot].seconds();
+    if (s < 0 || e < 0) return std::nullopt;
+    return PairSpan{s, e};
 }
 
 // The code table's entry for a relay's code, looked up again only when the code's text changed.

@@ -19,19 +19,6 @@ void hit(RelayData& d, int slot, int timeSlot) {
     d.PairOn[timeSlot] = true;
 }
 
-struct PairTimes {
-    int start, end;
-};
-
-// A filled pair whose start or end text does not parse (a damaged schedule file) has no time
-// span: every check treats it as never active, so such a pair can never switch a relay on.
-std::optional<PairTimes> pairTimes(const RelayData& d, int timeSlot) {
-    const int s = d.StartTime[timeSlot].seconds();
-    const int e = d.EndTime[timeSlot].seconds();
-    if (s < 0 || e < 0) return std::nullopt;
-    return PairTimes{s, e};
-}
-
 // Even/odd codes: the relay's code asks for an even or an odd field; a relay whose code is not
 // an even/odd code of this kind never hits.
 bool parityWanted(const DayCodeInfo& info, PairRule rule, int value) {
@@ -42,12 +29,6 @@ bool parityWanted(const DayCodeInfo& info, PairRule rule, int value) {
 int weekdayOf(const QDate& date) {
     return date.dayOfWeek() % 7 + 1;
 } // Sunday 1 .. Saturday 7
-
-bool isCode(const QString& c, std::initializer_list<const char*> codes) {
-    for (const char* x : codes)
-        if (c == QLatin1String(x)) return true;
-    return false;
-}
 
 } // namespace
 
@@ -92,10 +73,6 @@ bool SameText(const QString& cached, const QString& text) {
     return (cached.isSharedWith(text) && cached.size() == text.size()) || cached == text;
 }
 
-bool IsAllDaysText(const QString& days) {
-    return isCode(days, {"ALL Days", "All Days", "ALL", "All", " ", ""});
-}
-
 } // namespace
 
 const DayCodeInfo& RelayDayCode(const RelayData& d, int slot) {
@@ -114,7 +91,7 @@ std::uint8_t RelayDayMask(const RelayData& d, int slot) {
     const QString& days = d.ScheduleRecords[static_cast<std::size_t>(slot)].DaysOfWeek;
     if (!e.daysValid || !SameText(e.days, days)) {
         std::uint8_t mask = 0;
-        if (IsAllDaysText(days)) {
+        if (DaysWordSelectsEveryDay(days)) {
             mask = 0xFE;
         } else {
             for (int w = 1; w <= 7; ++w)
@@ -132,7 +109,7 @@ bool ScheduleDayOfWeekOk(const RelayData& d, int slot, int weekday) {
 }
 
 bool ScheduleTimeInPair(const RelayData& d, int /*slot*/, int timeSlot, int t) {
-    const auto p = pairTimes(d, timeSlot);
+    const auto p = PairSpanOf(d, timeSlot);
     return p && p->start < t && t < p->end;
 }
 
@@ -171,7 +148,7 @@ void ScheduleCheckEvenOddSecond(RelayData& d, int slot, int timeSlot, int t) {
 // On during the first minutes:seconds of the start of every hour from the start hour until the
 // end. The in-pair test is not used: the start hour's window lies before the start itself.
 void ScheduleCheckTopOfHour(RelayData& d, int slot, int timeSlot, int t) {
-    const auto p = pairTimes(d, timeSlot);
+    const auto p = PairSpanOf(d, timeSlot);
     if (!p) return;
     const int hourStart = t / HourSeconds * HourSeconds;
     const int startHour = p->start / HourSeconds * HourSeconds;
@@ -182,7 +159,7 @@ void ScheduleCheckTopOfHour(RelayData& d, int slot, int timeSlot, int t) {
 // On from the start's to the end's minutes:seconds past every hour from the start hour up to,
 // not including, the end hour.
 void ScheduleCheckMidHour(RelayData& d, int slot, int timeSlot, int t) {
-    const auto p = pairTimes(d, timeSlot);
+    const auto p = PairSpanOf(d, timeSlot);
     if (!p || !(p->start < t && t < p->end)) return;
     const int hourStart = t / HourSeconds * HourSeconds;
     const int startHour = p->start / HourSeconds * HourSeconds;
@@ -195,7 +172,7 @@ void ScheduleCheckMidHour(RelayData& d, int slot, int timeSlot, int t) {
 // On from the start's minutes:seconds to the next full hour, every hour from the start hour
 // until the end. The in-pair test is not used.
 void ScheduleCheckBottomOfHour(RelayData& d, int slot, int timeSlot, int t) {
-    const auto p = pairTimes(d, timeSlot);
+    const auto p = PairSpanOf(d, timeSlot);
     if (!p) return;
     const int h = t / HourSeconds;
     const int hourStart = h * HourSeconds;

@@ -358,28 +358,30 @@ void RelayBitClear(RelayData& d, std::int16_t base, std::int16_t input, std::int
     RelayBitChange(d, base, input, cntl, relay, false, byte);
 }
 
+namespace {
+
+// A read of one register of a board: nothing (0) where the board has no such port, the emulated
+// byte where the board is not driven, else the port itself.
+std::uint8_t BoardRegisterRead(RelayData& d, std::int16_t port, bool outputs, std::int16_t base,
+                               std::int16_t input, std::int16_t cntl) {
+    if (port == 0) return 0;
+    if (!Driven(base, input, cntl))
+        return outputs ? EmulatedRegisterForOutput(d, base) : EmulatedInputFor(d, input);
+    const std::uint8_t byte = PortRead(port);
+    PortAccessCheck(d);
+    return byte;
+}
+
+} // namespace
+
 void BoardReadOutputs(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
                       std::int16_t /*config*/, int /*board*/, int /*relay*/, std::uint8_t& byte) {
-    if (base == 0) {
-        byte = 0;
-    } else if (!Driven(base, input, cntl)) {
-        byte = EmulatedRegisterForOutput(d, base);
-    } else {
-        byte = PortRead(base);
-        PortAccessCheck(d);
-    }
+    byte = BoardRegisterRead(d, base, true, base, input, cntl);
 }
 
 void BoardReadInputs(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
                      std::int16_t /*config*/, int /*board*/, int /*relay*/, std::uint8_t& byte) {
-    if (input == 0) {
-        byte = 0;
-    } else if (!Driven(base, input, cntl)) {
-        byte = EmulatedInputFor(d, input);
-    } else {
-        byte = PortRead(input);
-        PortAccessCheck(d);
-    }
+    byte = BoardRegisterRead(d, input, false, base, input, cntl);
 }
 
 void BoardConfigure(RelayData& d, int board) {

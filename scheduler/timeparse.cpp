@@ -147,22 +147,14 @@ QString FormatHMS(int secondsOfDay) {
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-// A pair whose start or end does not parse (only a damaged schedule file brings one in) has no
-// time span to compare, so it takes no part in the test.
 bool TimePairOverlaps(const RelayData& d, int slot) {
     const int first = slot - slot % PairsPerRelay;
-    struct Span {
-        int start, end;
-    };
-    std::optional<Span> spans[PairsPerRelay];
+    std::optional<PairSpan> spans[PairsPerRelay];
     for (int k = 0; k < PairsPerRelay; ++k) {
         const int ts = first + k;
-        if (!PairFilled(d, ts)) continue;
-        const auto s = ParseTimeOfDay(d.StartTime[ts]);
-        const auto e = ParseTimeOfDay(d.EndTime[ts]);
-        if (s && e) spans[k] = Span{*s, *e};
+        if (PairFilled(d, ts)) spans[k] = PairSpanOf(d, ts);
     }
-    auto within = [](int t, const Span& b) { return t > b.start && t < b.end; };
+    auto within = [](int t, const PairSpan& b) { return t > b.start && t < b.end; };
     for (int a = 0; a < PairsPerRelay; ++a) {
         if (!spans[a]) continue;
         for (int b = 0; b < PairsPerRelay; ++b) {

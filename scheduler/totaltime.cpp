@@ -19,13 +19,10 @@ struct PairTimes {
     int se() const { return end % 60; }
 };
 
-// A pair whose start or end text does not parse (only a damaged schedule file brings one in)
-// is never active in the evaluation, so it counts nothing here either.
 std::optional<PairTimes> pairTimes(const RelayData& d, int slot) {
-    const int s = d.StartTime[slot].seconds();
-    const int e = d.EndTime[slot].seconds();
-    if (s < 0 || e < 0) return std::nullopt;
-    return PairTimes{s, e};
+    const auto p = PairSpanOf(d, slot);
+    if (!p) return std::nullopt;
+    return PairTimes{p->start, p->end};
 }
 
 // At least two digits, the sign in front ("-05").

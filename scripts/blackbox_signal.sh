@@ -44,7 +44,7 @@ sleep 1
 {
     printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n'
     printf '"%s"="%s"\r\n' LoggingOnOff 1 RunNoBoards 1 ConfigVersion 'FV.2001.05.01|.b0.r7.t5' \
-        LogFilePath 'c:\\' LogFileName VorlixLog.Log DataFilePath 'c:\\' DataFileName New.run WarnOverLapTime 0 \
+        LogFilePath "c:\\\\" LogFileName VorlixLog.Log DataFilePath "c:\\\\" DataFileName New.run WarnOverLapTime 0 \
         ColorRelayON 49152 ColorRelayOFF 4210752 ColorTimeON 65535 ColorTimeOFF 16777215 \
         ColorManualON 65535 ColorManualOFF 14737632 ColorInputON 49152 ColorInputOFF 14737632 \
         ColorTTimeBkgrnd 14737632 ColorNameBkgrnd 16777215 ChipSetType1 ' ' BaseAddress1 0 InputAddress1 0 \

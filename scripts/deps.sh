@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build qt6-base-dev libgl-dev libgtest-dev libgmock-dev
       libbenchmark-dev fonts-dejavu-core fonts-liberation xauth poppler-utils
       desktop-file-utils appstream dex libglib2.0-bin trash-cli
-      clang clang-format libclang-rt-14-dev
+      clang clang-format libclang-rt-14-dev shellcheck
       xvfb openbox xdotool x11-apps imagemagick)
 missing=()
 for p in "${pkgs[@]}"; do

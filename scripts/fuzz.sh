@@ -39,6 +39,7 @@ rm -rf "$runs"
 # Undefined behaviour stops a target like a crash does; a single input may take 25 seconds.
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1
+entries() { find "$1" -mindepth 1 -maxdepth 1 | wc -l; }
 run_one() {
     local name=$1 dir=$runs/$1
     mkdir -p "$dir/corpus" "$scratch/$name"
@@ -51,7 +52,7 @@ run_one() {
     done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$dir/log" | tail -n 1 || true)
     if [ "$rc" -eq 0 ]; then
         local runs_done=${done_line%%[[:space:]]*}
-        echo "fuzz_$name: ok, ${runs_done#\#} inputs in ${seconds}s, corpus $(ls "fuzz/corpus/$name" | wc -l) -> $(ls "$dir/corpus" | wc -l)"
+        echo "fuzz_$name: ok, ${runs_done#\#} inputs in ${seconds}s, corpus $(entries "fuzz/corpus/$name") -> $(entries "$dir/corpus")"
         return 0
     fi
     local what="exit code $rc"
@@ -62,8 +63,10 @@ run_one() {
     elif grep -qE 'ERROR: (AddressSanitizer|libFuzzer)|runtime error' "$dir/log"; then what="crash"
     elif [ "$rc" -eq 124 ]; then what="hung"
     fi
-    local input
-    input=$(ls "$dir"/crash-* "$dir"/leak-* "$dir"/timeout-* "$dir"/oom-* 2>/dev/null | head -n 1 || true)
+    local input="" f
+    for f in "$dir"/crash-* "$dir"/leak-* "$dir"/timeout-* "$dir"/oom-*; do
+        if [ -e "$f" ]; then input=$f; break; fi
+    done
     echo "fuzz_$name: FAILED ($what); input: ${input:-none}; log: $dir/log"
     return 1
 }

@@ -11,6 +11,7 @@ set(VX_TESTS_PLATFORM_SOURCES
     test_msgbox_clock.cpp
     test_privileges.cpp
     test_registry.cpp
+    test_registry_promises.cpp
     test_richtext.cpp
     test_safefile.cpp
     test_startup_services.cpp

@@ -9,6 +9,7 @@
 #include "tests/support/paramnames.h"
 #include "tests/support/portguard.h"
 #include "tests/support/relayview.h"
+#include "tests/support/stderrcapture.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
@@ -178,6 +179,34 @@ TEST_F(DailyLogTest, MissingFolderLosesTheLineSilentlyAndOnlyOncePerMinute) {
     clock.setTime(QTime(14, 6, 0));
     stateTick();
     EXPECT_TRUE(QFile::exists(prefix.driveC(QStringLiteral("nowhere/") + Today28)));
+}
+
+// The journal hears of a log that cannot be written once, not every minute; once the log has
+// been written again, the same failure coming back is news and is told again.
+TEST_F(DailyLogTest, FailureAfterTheLogRecoveredReachesTheJournalAgain) {
+    ConfigRecord.LogFilePath = QStringLiteral("c:\\flaky\\");
+    const QString folder = prefix.driveC(QStringLiteral("flaky"));
+    const auto failures = [](const QStringList& lines) {
+        return lines.filter(QStringLiteral("Cannot write the daily log")).size();
+    };
+    struct Minute {
+        bool folderThere;
+        int failuresTold; // journal lines about the log in that minute
+    };
+    const Minute minutes[] = {{false, 1}, {false, 0}, {true, 0}, {false, 1},
+                              {false, 0}, {true, 0},  {false, 1}};
+    int minute = 6;
+    for (const Minute& m : minutes) {
+        if (m.folderThere)
+            ASSERT_TRUE(QDir().mkpath(folder));
+        else
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        clock.setTime(QTime(14, minute++, 0));
+        test::StderrCapture journal;
+        stateTick();
+        EXPECT_EQ(failures(journal.lines()), m.failuresTold) << "minute " << minute - 1;
+    }
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(DailyLogTest, FirstLineAfterMidnightGoesToTheNewDaysFile) {

@@ -2,9 +2,11 @@
 #include "scheduler/runfile.h"
 
 #include "app/modRelayStructures.h"
+#include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/winpath.h"
 #include "scheduler/dailylog.h"
+#include "scheduler/schedule.h"
 #include "tests/support/paramnames.h"
 #include "tests/support/relayview.h"
 #include "tests/support/testenv.h"
@@ -469,6 +471,55 @@ INSTANTIATE_TEST_SUITE_P(
         n.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
         return n.toStdString();
     });
+
+// A file that ends right after its header holds no board: every board keeps the schedule it
+// had, and nothing is reported.
+TEST_F(RunFileTest, FileEndingAfterItsHeaderLeavesEveryBoardAsItWas) {
+    struct Case {
+        const char* what;
+        QByteArray content;
+        bool loggingLine;
+    };
+    const Case cases[] = {
+        {"current layout", "FV.2001.05.01|.b0.r7.t5\r\n 1 \r\n", true},
+        {"no last line end", "FV.2001.05.01|.b0.r7.t5\r\n 1 ", true},
+        {"line feeds only", "FV.2001.05.01|.b0.r7.t5\n 1 \n", true},
+        {"older layout", "FV.2001.04.15\r\n 1 \r\n", true},
+        {"oldest layout", "FV20000424\r\n", false},
+    };
+    for (const Case& c : cases) {
+        put(QStringLiteral("full.run"), GoodFile());
+        ASSERT_EQ(read(QStringLiteral("full.run")), RunFileOk);
+        ConfigRecord.LoggingOnOff = false;
+        put(QStringLiteral("header.run"), c.content);
+        EXPECT_EQ(read(QStringLiteral("header.run")), RunFileOk) << c.what;
+        EXPECT_EQ(ConfigRecord.LoggingOnOff, c.loggingLine) << c.what;
+        for (int r = 0; r < 8; ++r)
+            expectGenerated(r);
+    }
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+// A cyclic code is a number of minutes of any length: three digits come back whole and time the
+// relay by their whole period.
+TEST_F(RunFileTest, ThreeDigitCyclicCodeIsReadWholeAndTimesItsWholePeriod) {
+    QStringList l{QStringLiteral("FV.2001.05.01|.b0.r7.t5"), QStringLiteral(" 0 ")};
+    for (int r = 0; r < 8; ++r)
+        l << GenRelay{r}.lines(6, false, r == 2 ? QStringLiteral("120") : QStringLiteral("EO"));
+    put(QStringLiteral("cyclic.run"), Join(l));
+    ASSERT_EQ(read(QStringLiteral("cyclic.run")), RunFileOk);
+    const ScheduleRecord& rec = d.ScheduleRecords[2];
+    EXPECT_EQ(rec.DayHrEvenOdd, QStringLiteral("120"));
+    EXPECT_FALSE(rec.Invert) << "a cyclic relay is never inverted";
+
+    // Relay 3 runs on Tuesdays, pair 1 from 03:00:00 to 03:01:30: the first evaluation inside it
+    // arms the toggle 120 minutes on and shows when it comes.
+    const TestClock clock(QDateTime(QDate(2001, 6, 26), QTime(3, 0, 30)), 5000);
+    ScheduleCheckTimeAll(d);
+    EXPECT_EQ(rec.NextToggleTick, 5000u + 120u * 60000u);
+    ASSERT_FALSE(view.invert.empty());
+    EXPECT_EQ(view.invert.back(), (std::pair<int, QString>{2, QStringLiteral("05:00:30")}));
+}
 
 TEST_F(RunFileTest, ReadErrorKeepsWhatWasReadAndTheDefaultsAfter) {
     put(QStringLiteral("cut.run"), Head(2 + 21 + 10));

@@ -116,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
         TotalCase{"CyclicFifteen", "15", {{"08:00", "09:00"}}, "00:30:00", nullptr},
         TotalCase{"CyclicTwenty", "20", {{"08:00", "09:00"}}, "00:40:00", nullptr},
         TotalCase{"CyclicTwentyFiveLastOnCut", "25", {{"08:00", "09:00"}}, "00:35:00", nullptr},
+        // A pair that ends in an off segment counts none of it, cut or whole.
+        TotalCase{"CyclicEndsInsideAnOffSegment", "20", {{"08:00", "08:30"}}, "00:20:00", nullptr},
+        TotalCase{"CyclicEndsWithAWholeOffSegment", "20", {{"08:00", "08:40"}}, "00:20:00", nullptr},
+        TotalCase{"CyclicEndsInsideTheSecondOffSegment", "20", {{"08:00", "09:15"}}, "00:40:00", nullptr},
+        TotalCase{"CyclicThreeDigits", "120", {{"08:00", "13:00"}}, "03:00:00", nullptr},
         TotalCase{"CyclicZero", "0", {{"08:00", "09:00"}}, "00:00:00", nullptr},
         TotalCase{
             "CyclicSecondPairPlain", "15", {{"08:00", "09:00"}, {"10:00", "10:10"}}, "00:40:00", nullptr},
