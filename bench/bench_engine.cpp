@@ -7,12 +7,12 @@
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/winpath.h"
-#include "portio/simbus.h"
 #include "scheduler/dailylog.h"
 #include "scheduler/runfile.h"
 #include "scheduler/schedule.h"
 #include "scheduler/statetexts.h"
 #include "scheduler/switching.h"
+#include "tests/support/doubles/simbus.h"
 
 #include "bench/benchmain.h"
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
-#include "portio/simbus.h"
+#include "tests/support/doubles/simbus.h"
 #include "windows/frmRelay.h"
 
 #include "bench/benchmain.h"

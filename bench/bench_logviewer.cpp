@@ -6,6 +6,7 @@
 #include "bench/benchmain.h"
 #include "platform/commondialog.h"
 #include "platform/winpath.h"
+#include "tests/support/doubles/scripteddialogs.h"
 #include "windows/frmLogFileViewer.h"
 
 #include <QApplication>

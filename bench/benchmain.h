@@ -5,6 +5,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/winpath.h"
+#include "tests/support/doubles/scriptedmsgbox.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

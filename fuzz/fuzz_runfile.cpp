@@ -10,6 +10,7 @@
 #include "platform/msgbox.h"
 #include "scheduler/relaydata.h"
 #include "scheduler/runfile.h"
+#include "tests/support/doubles/scriptedmsgbox.h"
 
 #include <memory>
 

@@ -1,7 +1,5 @@
 # SPDX-License-Identifier: MIT
 # The files of the port library; a new file is added here.
 set(VX_PORTIO_SOURCES
-    simbus.cpp
-    simbus.h
     vorlixio.cpp
     vorlixio.h)

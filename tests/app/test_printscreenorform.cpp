@@ -3,6 +3,7 @@
 #include "platform/printing.h"
 #include "platform/system.h"
 #include "platform/winpath.h"
+#include "tests/support/doubles/pdfprinter.h"
 #include "tests/support/testenv.h"
 
 #include <QClipboard>

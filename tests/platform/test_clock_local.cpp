@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The system clock's reading for a tick agrees with Qt's local date and time.
 #include "platform/clock.h"
+#include "tests/support/doubles/testclock.h"
 
 #include <gtest/gtest.h>
 

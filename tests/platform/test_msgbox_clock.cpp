@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/clock.h"
 #include "platform/msgbox.h"
+#include "tests/support/doubles/scriptedmsgbox.h"
+#include "tests/support/doubles/testclock.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "platform/printing.h"
 #include "platform/richtext.h"
 #include "platform/winpath.h"
+#include "tests/support/doubles/pdfprinter.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "tests/support/doubles/testclock.h"
 
 #include <QApplication>
 #include <QFontMetrics>

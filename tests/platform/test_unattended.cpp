@@ -5,6 +5,7 @@
 #include "platform/msgbox.h"
 #include "platform/signalpipe.h"
 #include "platform/system.h"
+#include "tests/support/doubles/scriptedmsgbox.h"
 #include "tests/support/unattended.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "portio/simbus.h"
 #include "portio/vorlixio.h"
+#include "tests/support/doubles/simbus.h"
 #include "tests/support/portguard.h"
 
 #include <cerrno>

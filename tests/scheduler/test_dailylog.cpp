@@ -4,7 +4,8 @@
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
 #include "platform/clock.h"
-#include "portio/simbus.h"
+#include "tests/support/doubles/simbus.h"
+#include "tests/support/doubles/testclock.h"
 #include "tests/support/paramnames.h"
 #include "tests/support/portguard.h"
 #include "tests/support/relayview.h"
@@ -20,11 +21,11 @@ namespace {
 
 const QString International = QStringLiteral("Control Panel\\International");
 
-// Logging on into c:\logs\, board 0 logged with an input port, the clock on 28 June 2001.
+// Logging on into c:\logs\, board 0 logged with an input port, the clock on 28 June 2001. The
+// record goes back through PrefixTest's guard.
 class DailyLogTest : public test::PrefixTest {
 protected:
     void SetUp() override {
-        saved = ConfigRecord;
         ConfigRecord = ConfigRecordType{};
         ConfigRecord.LoggingOnOff = true;
         ConfigRecord.LogFilePath = QStringLiteral("c:\\logs\\");
@@ -36,8 +37,6 @@ protected:
         d.FlagTimerAllowed = true;
         bus.install();
     }
-    void TearDown() override { ConfigRecord = saved; }
-
     static void setShortDate(const QString& picture) {
         RegistrySetValue(HKEY_CURRENT_USER_ROOT, International, QStringLiteral("String"),
                          QStringLiteral("sShortDate"), picture);
@@ -65,7 +64,6 @@ protected:
         LogWriteStateLine(d, StatesToText(BoardBytes{out}), StatesToText(BoardBytes{in}));
     }
 
-    ConfigRecordType saved;
     RelayData d;
     test::RecordingRelayView view;
     vorlixio::SimulatedBus bus;

@@ -2,6 +2,7 @@
 #include "scheduler/schedule.h"
 
 #include "platform/clock.h"
+#include "tests/support/doubles/testclock.h"
 #include "tests/support/paramnames.h"
 #include "tests/support/printers.h"
 #include "tests/support/relayview.h"

@@ -2,8 +2,8 @@
 #include "scheduler/statetexts.h"
 #include "scheduler/switching.h"
 
-#include "portio/simbus.h"
 #include "portio/vorlixio.h"
+#include "tests/support/doubles/simbus.h"
 #include "tests/support/paramnames.h"
 #include "tests/support/testenv.h"
 
@@ -28,11 +28,11 @@ constexpr std::uint16_t Input = 0x301;
 constexpr std::uint16_t Cntl = 0x303;
 
 // Board 0 at 300/301/303 with control word 80 hex, a simulated bus, and every relay at rest
-// (read back off, wanted off) so that only what a test arranges switches.
+// (read back off, wanted off) so that only what a test arranges switches. The record and the
+// port-access probe go back through PrefixTest's guard.
 class SwitchingTest : public test::PrefixTest {
 protected:
     void SetUp() override {
-        saved = ConfigRecord;
         ConfigRecord = ConfigRecordType{};
         auto& b0 = ConfigRecord.Boards[0];
         b0.ChipSetType = QStringLiteral("PIO-24");
@@ -46,14 +46,9 @@ protected:
         }
         bus.install();
     }
-    void TearDown() override {
-        setPortAccessProbe(nullptr);
-        ConfigRecord = saved;
-    }
     ScheduleRecord& slot(int i) { return d.ScheduleRecords[static_cast<std::size_t>(i)]; }
     std::string log() const { return vorlixio::toString(bus.log()); }
 
-    ConfigRecordType saved;
     RelayData d;
     vorlixio::SimulatedBus bus;
 };

@@ -8,6 +8,7 @@
 #include "app/modRelayStructures.h"
 #include "platform/commondialog.h"
 #include "platform/system.h"
+#include "tests/support/doubles/scripteddialogs.h"
 #include "tests/support/testenv.h"
 #include "windows/frmConfigBoards.h"
 #include "windows/frmConfigColors.h"

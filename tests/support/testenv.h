@@ -3,6 +3,10 @@
 #pragma once
 
 #include "platform/msgbox.h"
+#include "tests/support/doubles/pdfprinter.h"
+#include "tests/support/doubles/scripteddialogs.h"
+#include "tests/support/doubles/scriptedmsgbox.h"
+#include "tests/support/doubles/testclock.h"
 #include "tests/support/globalsguard.h"
 
 #include <QPalette>

@@ -6,7 +6,8 @@
 #include "app/modRelayStructures.h"
 #include "platform/commondialog.h"
 #include "platform/forms.h"
-#include "portio/simbus.h"
+#include "tests/support/doubles/scripteddialogs.h"
+#include "tests/support/doubles/simbus.h"
 #include "tests/support/testenv.h"
 
 #include <QTemporaryDir>

@@ -14,6 +14,7 @@
 #include "platform/msgbox.h"
 #include "platform/previnstance.h"
 #include "platform/registry.h"
+#include "tests/support/doubles/scriptedmsgbox.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // and the port library to a switched relay.
 #include "tests/support/configwindowtest.h"
 
-#include "portio/simbus.h"
 #include "scheduler/switching.h"
+#include "tests/support/doubles/simbus.h"
 #include "windows/modStartup.h"
 
 namespace vx::test {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Tests that walk every window of the program: each menu command runs once per click.
 #include "platform/controls.h"
+#include "tests/support/doubles/testclock.h"
 #include "tests/support/everywindow.h"
 #include "tests/support/frmrelay_fixture.h"
 #include "tests/support/windowstest.h"

@@ -2,6 +2,7 @@
 #include "tests/support/configwindowtest.h"
 
 #include "platform/printing.h"
+#include "tests/support/doubles/pdfprinter.h"
 #include "windows/modShowSubForms.h"
 
 #include <QDir>

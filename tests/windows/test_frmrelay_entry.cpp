@@ -3,6 +3,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/vbconv.h"
+#include "tests/support/doubles/scriptedmsgbox.h"
 #include "tests/support/paramnames.h"
 
 namespace vx::test {

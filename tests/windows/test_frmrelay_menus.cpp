@@ -11,6 +11,7 @@
 #include "scheduler/dailylog.h"
 #include "scheduler/runfile.h"
 #include "tests/support/confighome.h"
+#include "tests/support/doubles/pdfprinter.h"
 #include "windows/frmTime.h"
 #include "windows/modStartup.h"
 

@@ -9,6 +9,7 @@
 #include "platform/vberror.h"
 #include "platform/winversion.h"
 #include "scheduler/switching.h"
+#include "tests/support/doubles/scriptedmsgbox.h"
 #include "tests/support/relayview.h"
 #include "tests/support/testenv.h"
 #include "windows/frmRelay.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "vorlixio.h" // VORLIXIO_API: the tests link against the shared library
+#include "portio/vorlixio.h"
 
 namespace vorlixio {
 
@@ -21,10 +21,10 @@ struct PortAccess {
     bool operator==(const PortAccess&) const = default;
 };
 
-VORLIXIO_API std::string toString(const PortAccess& a);
-VORLIXIO_API std::string toString(const std::vector<PortAccess>& log);
+std::string toString(const PortAccess& a);
+std::string toString(const std::vector<PortAccess>& log);
 
-class VORLIXIO_API SimulatedBus {
+class SimulatedBus {
 public:
     SimulatedBus();
     ~SimulatedBus();

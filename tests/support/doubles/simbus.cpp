@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "simbus.h"
 
-#include "vorlixio.h"
+#include "portio/vorlixio.h"
 
 #include <cstdio>
 
