@@ -87,6 +87,13 @@ private:
 
 } // namespace
 
+QString DefaultDataFilePath() {
+    // The program's folder is held without its "\" ("c:\Prog"), except for a drive's root.
+    QString folder = sys::AppPath();
+    if (!folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('\\');
+    return folder;
+}
+
 namespace {
 
 using Field = StoredSetting::Field;
@@ -133,7 +140,7 @@ const StoredSetting kSettings[] = {
     {.name = "LogFileName",      .scope = Scope::Record, .field = RecordField<&R::LogFileName>,
      .byDefault = [] { return QStringLiteral("VorlixLog.Log"); }},
     {.name = "DataFilePath",     .scope = Scope::Record, .field = RecordField<&R::DataFilePath>,
-     .byDefault = sys::AppPath},
+     .byDefault = DefaultDataFilePath},
     {.name = "DataFileName",     .scope = Scope::Record, .field = RecordField<&R::DataFileName>,
      .byDefault = [] { return QStringLiteral("New.run"); }},
     {.name = "WarnOverLapTime",  .scope = Scope::Record, .field = RecordField<&R::WarnOverLapTime>},

@@ -71,7 +71,8 @@ std::span<const StoredSetting> StoredSettings();
 void LoadStoredSettings(std::span<const StoredSetting> settings);
 void SaveStoredSettings(std::span<const StoredSetting> settings);
 
-// The folder the schedule goes to when none is held: the program's folder, with its "".
+// The schedule folder when none is held: the program's folder, ending in "\" as every folder
+// the program holds does, so that folder and file name join by plain concatenation.
 QString DefaultDataFilePath();
 
 class clsConfiguration {

@@ -163,7 +163,8 @@ TEST_F(ConfigurationTest, SaveWritesEveryValueInOrderWithEmptyFieldReplacements)
     EXPECT_EQ(storedNames(), expected);
     EXPECT_EQ(stored(QStringLiteral("LogFilePath")), QStringLiteral("c:\\"));
     EXPECT_EQ(stored(QStringLiteral("LogFileName")), QStringLiteral("VorlixLog.Log"));
-    EXPECT_EQ(stored(QStringLiteral("DataFilePath")), sys::AppPath());
+    EXPECT_EQ(stored(QStringLiteral("DataFilePath")), DefaultDataFilePath());
+    EXPECT_TRUE(DefaultDataFilePath().endsWith(QLatin1Char('\\')));
     EXPECT_EQ(stored(QStringLiteral("DataFileName")), QStringLiteral("New.run"));
     EXPECT_EQ(stored(QStringLiteral("ChipSetType1")), QStringLiteral(" "));
     EXPECT_EQ(stored(QStringLiteral("Brd1RNam8")), QStringLiteral(" "));
@@ -273,10 +274,12 @@ TEST_F(ConfigurationTest, InstallPathAndDefaultScheduleFolderAreAFolderTheUserCa
         const char* name;
         const char* module;
         const char* folder;
+        const char* scheduleFolder; // held, as every folder, with its "\"
     } cases[] = {
-        {"Writable", "c:\\Prog\\vorlix", "c:\\Prog"},
-        {"DriveRoot", "c:\\vorlix", "c:\\"},
-        {"Unwritable", "z:\\no-such-folder-of-vorlix\\bin\\vorlix", "c:\\Program Files\\Vorlix"},
+        {"Writable", "c:\\Prog\\vorlix", "c:\\Prog", "c:\\Prog\\"},
+        {"DriveRoot", "c:\\vorlix", "c:\\", "c:\\"},
+        {"Unwritable", "z:\\no-such-folder-of-vorlix\\bin\\vorlix", "c:\\Program Files\\Vorlix",
+         "c:\\Program Files\\Vorlix\\"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +288,8 @@ TEST_F(ConfigurationTest, InstallPathAndDefaultScheduleFolderAreAFolderTheUserCa
         clsConfiguration().ConfigurationSaveToReg();
         clsConfiguration().ConfigurationLoadFromReg();
         EXPECT_EQ(stored(QStringLiteral("InstallPath")), QString::fromLatin1(c.folder));
-        EXPECT_EQ(stored(QStringLiteral("DataFilePath")), QString::fromLatin1(c.folder));
+        EXPECT_EQ(stored(QStringLiteral("DataFilePath")), QString::fromLatin1(c.scheduleFolder));
+        EXPECT_EQ(ConfigRecord.DataFilePath, QString::fromLatin1(c.scheduleFolder));
         EXPECT_TRUE(QFileInfo(winpath::toHost(QString::fromLatin1(c.folder))).isDir());
         // What starts the program is still the real file.
         EXPECT_EQ(sys::ModuleFileName(), QString::fromLatin1(c.module));
