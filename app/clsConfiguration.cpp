@@ -140,7 +140,7 @@ const StoredSetting kSettings[] = {
     {.name = "LogFileName",      .scope = Scope::Record, .field = RecordField<&R::LogFileName>,
      .byDefault = [] { return QStringLiteral("VorlixLog.Log"); }},
     {.name = "DataFilePath",     .scope = Scope::Record, .field = RecordField<&R::DataFilePath>,
-     .byDefault = DefaultDataFilePath},
+     .byDefault = DefaultDataFilePath, .folder = true},
     {.name = "DataFileName",     .scope = Scope::Record, .field = RecordField<&R::DataFileName>,
      .byDefault = [] { return QStringLiteral("New.run"); }},
     {.name = "WarnOverLapTime",  .scope = Scope::Record, .field = RecordField<&R::WarnOverLapTime>},
@@ -196,7 +196,12 @@ void LoadValue(const StoredSetting& s, ConfigRecordType& c, int b, int i) {
     } else {
         text = ReadWarn(name);
     }
-    std::visit(Overloaded{[&](bool* f) { LoadFlag(text, *f); }, [&](QString* f) { *f = text; },
+    std::visit(Overloaded{[&](bool* f) { LoadFlag(text, *f); },
+                          [&](QString* f) {
+                              *f = text;
+                              if (s.folder && !f->isEmpty() && !f->endsWith(QLatin1Char('\\')))
+                                  *f += QLatin1Char('\\');
+                          },
                           [&](std::int16_t* f) { *f = ConvertToInt16(text); },
                           [&](std::int32_t* f) { *f = ConvertToInt32(text); }},
                s.field(c, b, i));

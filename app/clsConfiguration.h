@@ -59,6 +59,9 @@ struct StoredSetting {
     int colorButton = -1;
     // The version text: read first and quietly; the save writes this build's text.
     bool versionText = false;
+    // A folder, held with its final "\": one stored without it (as earlier builds stored the
+    // default schedule folder) loads with it, so that folder and file name still join.
+    bool folder = false;
 
     // The value's name for board b and group or relay i.
     QString valueName(int b = 0, int i = 0) const;

@@ -303,6 +303,27 @@ TEST_F(ConfigurationTest, InstallPathAndDefaultScheduleFolderAreAFolderTheUserCa
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// A schedule folder stored without its final "\" (the default of earlier builds, or a hive
+// edited by hand) is held with it, so the schedule goes into the folder and not beside it.
+TEST_F(ConfigurationTest, AScheduleFolderLoadsWithItsFinalBackslash) {
+    const struct {
+        const char* stored;
+        const char* held;
+    } cases[] = {
+        {"z:\\srv\\prog dir", "z:\\srv\\prog dir\\"}, {"c:\\runs\\", "c:\\runs\\"}, {"c:\\", "c:\\"}};
+    for (const auto& c : cases) {
+        fillRecord();
+        clsConfiguration().ConfigurationSaveToReg();
+        put(QStringLiteral("DataFilePath"), QString::fromLatin1(c.stored));
+        reg::ForgetLoadedHives();
+        ConfigRecord = ConfigRecordType{};
+        clsConfiguration().ConfigurationLoadFromReg();
+        EXPECT_EQ(ConfigRecord.DataFilePath, QString::fromLatin1(c.held)) << c.stored;
+        EXPECT_EQ(ConfigRecord.DataFileName, QStringLiteral("Farm.run"));
+    }
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST_F(ConfigurationTest, LoadConvertsNumbersOrKeepsTheFieldAndReportsTheFirstFailure) {
     struct Case {
         const char* text; // nullptr: stored as REG_DWORD 5
