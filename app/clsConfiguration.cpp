@@ -241,56 +241,6 @@ std::span<const StoredSetting> StoredSettings() {
     return kSettings;
 }
 
-void LoadStoredSettings(std::span<const StoredSetting> settings) {
-    ConfigRecordType& c = ConfigRecord;
-    if (c.ConfigVersion == REGKEYNOTFOUND || c.ConfigVersion == VALUENAMENOTFOUND) return;
-
-    // The two values the load writes go into one write.
-    RegistryBatch batch;
-    LoadSteps step;
-    for (const StoredSetting& s : settings)
-        if (s.versionText) step([&] { *std::get<QString*>(s.field(c, 0, 0)) = ReadQuiet(s.valueName()); });
-
-    int boardDigit = 0, relayDigit = 0;
-    step([&] { boardDigit = std::min(VersionDigit(c.ConfigVersion, 3), HighestBoardIndex); });
-    step([&] { relayDigit = std::min(VersionDigit(c.ConfigVersion, 6), HighestRelayIndex); });
-
-    step([&] { clsConfiguration().ConfigurationInstallPathSave(sys::AppPath()); });
-    step([&] { clsConfiguration().ConfigurationInstallNameSave(sys::AppEXEName()); });
-
-    for (const StoredSetting& s : settings) {
-        if (s.versionText || PerBoard(s)) continue;
-        // Group colours beyond the relay digit keep their values; a negative digit (a damaged
-        // version text) reads none rather than running off the record.
-        const int n = s.scope == Scope::Group ? std::min(relayDigit + 1, Count(s)) : Count(s);
-        for (int i = 0; i < n; ++i)
-            step([&] { LoadValue(s, c, 0, i); });
-    }
-    for (int b = 0; b <= boardDigit; ++b)
-        for (const StoredSetting& s : settings)
-            if (PerBoard(s))
-                for (int i = 0; i < Count(s); ++i)
-                    step([&] { LoadValue(s, c, b, i); });
-}
-
-void SaveStoredSettings(std::span<const StoredSetting> settings) {
-    ConfigRecordType& c = ConfigRecord;
-    // Nothing here fails on its own: the registry layer reports its own failures and the save
-    // goes on with the next value. All values go into one write of the hive, all or none, and a
-    // failure of that write is reported once.
-    RegistryBatch batch;
-    for (const StoredSetting& s : settings)
-        if (!PerBoard(s))
-            for (int i = 0; i < Count(s); ++i)
-                SaveValue(s, c, 0, i);
-    // Boards beyond this build's are neither written nor cleared.
-    for (int b = 0; b <= HighestBoardIndex; ++b)
-        for (const StoredSetting& s : settings)
-            if (PerBoard(s))
-                for (int i = 0; i < Count(s); ++i)
-                    SaveValue(s, c, b, i);
-}
-
 std::int16_t ConvertToInt16(const QString& text) {
     return convert<std::int16_t>(text);
 }
@@ -361,11 +311,62 @@ void clsConfiguration::ConfigurationDataFilePathSave() {
 }
 
 void clsConfiguration::ConfigurationLoadFromReg() {
-    LoadStoredSettings(StoredSettings());
+    ConfigurationLoadFromReg(StoredSettings());
+}
+
+void clsConfiguration::ConfigurationLoadFromReg(std::span<const StoredSetting> settings) {
+    ConfigRecordType& c = ConfigRecord;
+    if (c.ConfigVersion == REGKEYNOTFOUND || c.ConfigVersion == VALUENAMENOTFOUND) return;
+
+    // The two values the load writes go into one write.
+    RegistryBatch batch;
+    LoadSteps step;
+    step([&] { c.ConfigVersion = ConfigurationLoadVersionFromReg(); });
+
+    int boardDigit = 0, relayDigit = 0;
+    step([&] { boardDigit = std::min(VersionDigit(c.ConfigVersion, 3), HighestBoardIndex); });
+    step([&] { relayDigit = std::min(VersionDigit(c.ConfigVersion, 6), HighestRelayIndex); });
+
+    step([&] { ConfigurationInstallPathSave(sys::AppPath()); });
+    step([&] { ConfigurationInstallNameSave(sys::AppEXEName()); });
+
+    // The stored settings in the table's order; the version text was read above.
+    for (const StoredSetting& s : settings) {
+        if (s.versionText || PerBoard(s)) continue;
+        // Group colours beyond the relay digit keep their values; a negative digit (a damaged
+        // version text) reads none rather than running off the record.
+        const int n = s.scope == Scope::Group ? std::min(relayDigit + 1, Count(s)) : Count(s);
+        for (int i = 0; i < n; ++i)
+            step([&] { LoadValue(s, c, 0, i); });
+    }
+    // Boards beyond the board digit keep their values.
+    for (int b = 0; b <= boardDigit; ++b)
+        for (const StoredSetting& s : settings)
+            if (PerBoard(s))
+                for (int i = 0; i < Count(s); ++i)
+                    step([&] { LoadValue(s, c, b, i); });
 }
 
 std::int16_t clsConfiguration::ConfigurationSaveToReg() {
-    SaveStoredSettings(StoredSettings());
+    return ConfigurationSaveToReg(StoredSettings());
+}
+
+std::int16_t clsConfiguration::ConfigurationSaveToReg(std::span<const StoredSetting> settings) {
+    ConfigRecordType& c = ConfigRecord;
+    // Nothing here fails on its own: the registry layer reports its own failures and the save
+    // goes on with the next value. All values go into one write of the hive, all or none, and a
+    // failure of that write is reported once.
+    RegistryBatch batch;
+    for (const StoredSetting& s : settings)
+        if (!PerBoard(s))
+            for (int i = 0; i < Count(s); ++i)
+                SaveValue(s, c, 0, i);
+    // Boards beyond this build's are neither written nor cleared.
+    for (int b = 0; b <= HighestBoardIndex; ++b)
+        for (const StoredSetting& s : settings)
+            if (PerBoard(s))
+                for (int i = 0; i < Count(s); ++i)
+                    SaveValue(s, c, b, i);
     return 0;
 }
 

@@ -57,7 +57,8 @@ struct StoredSetting {
     Missing missing = Missing::Warned;
     // The configuration editor's status colour button k that shows the field; -1 none.
     int colorButton = -1;
-    // The version text: read first and quietly; the save writes this build's text.
+    // The version text: the load reads it first and quietly, on its own, since it decides what
+    // else is read; the save writes this build's text and keeps it in the record.
     bool versionText = false;
     // A folder, held with its final "\": one stored without it (as earlier builds stored the
     // default schedule folder) loads with it, so that folder and file name still join.
@@ -68,11 +69,6 @@ struct StoredSetting {
 };
 
 std::span<const StoredSetting> StoredSettings();
-
-// The whole load and the whole save, driven by a table of settings: ConfigurationLoadFromReg
-// and ConfigurationSaveToReg run them with StoredSettings().
-void LoadStoredSettings(std::span<const StoredSetting> settings);
-void SaveStoredSettings(std::span<const StoredSetting> settings);
 
 // The schedule folder when none is held: the program's folder, ending in "\" as every folder
 // the program holds does, so that folder and file name join by plain concatenation.
@@ -98,6 +94,9 @@ public:
     void ConfigurationDataFilePathSave();
     void ConfigurationLoadFromReg();
     std::int16_t ConfigurationSaveToReg();
+    // The whole load and save driven by another table than StoredSettings(), as a test's.
+    void ConfigurationLoadFromReg(std::span<const StoredSetting> settings);
+    std::int16_t ConfigurationSaveToReg(std::span<const StoredSetting> settings);
 };
 
 } // namespace vx

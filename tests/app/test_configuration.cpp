@@ -230,21 +230,21 @@ TEST_F(ConfigurationTest, AValueAddedLaterLoadsItsDefaultQuietlyWhereItIsMissing
     reg::ForgetLoadedHives();
     boxes.clear();
     ConfigRecord.ColorInputOFF = 5;
-    LoadStoredSettings(later);
+    clsConfiguration().ConfigurationLoadFromReg(later);
     EXPECT_EQ(ConfigRecord, expected);
     EXPECT_EQ(boxes.prompts(), std::vector<QString>{});
 
     ConfigRecord.ColorInputOFF = 77;
-    SaveStoredSettings(later);
+    clsConfiguration().ConfigurationSaveToReg(later);
     reg::ForgetLoadedHives();
     EXPECT_EQ(stored(QStringLiteral("ColorInputOFF")), QStringLiteral("77"));
     ConfigRecord.ColorInputOFF = 0;
-    LoadStoredSettings(later);
+    clsConfiguration().ConfigurationLoadFromReg(later);
     EXPECT_EQ(ConfigRecord.ColorInputOFF, 77) << "a stored value wins over the default";
 
     // Where the value is there but does not convert, the load says so as for any other value.
     put(QStringLiteral("ColorInputOFF"), QStringLiteral("green"));
-    LoadStoredSettings(later);
+    clsConfiguration().ConfigurationLoadFromReg(later);
     EXPECT_EQ(ConfigRecord.ColorInputOFF, 77);
     EXPECT_EQ(loadErrorBoxes(), 1u);
 }
