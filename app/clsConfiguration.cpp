@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <variant>
 
 namespace vx {
 
@@ -86,6 +87,160 @@ private:
 
 } // namespace
 
+QString DefaultDataFilePath() {
+    // The program's folder is held without its "\" ("c:\Prog"), except for a drive's root.
+    QString folder = sys::AppPath();
+    if (!folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('\\');
+    return folder;
+}
+
+namespace {
+
+using Field = StoredSetting::Field;
+using Scope = StoredSetting::Scope;
+
+template <auto M> Field RecordField(ConfigRecordType& c, int, int) {
+    return &(c.*M);
+}
+template <auto M> Field BoardField(ConfigRecordType& c, int b, int) {
+    return &(c.Boards[b].*M);
+}
+Field GroupColour(ConfigRecordType& c, int, int i) {
+    return &c.ColorRelayGroup[i];
+}
+Field RelayNameField(ConfigRecordType& c, int b, int r) {
+    return &c.Boards[b].RelayName[r];
+}
+
+QString Blank() {
+    return QStringLiteral(" ");
+}
+
+using R = ConfigRecordType;
+using B = BoardRecord;
+
+// Every stored setting, in the order the whole save writes them (and the whole load reads
+// them, the version text first): first the record's own values and the group colours, then,
+// for each stored board, the board's values and its relay names. A new setting is a row here,
+// its field in the record and, where the user sets it, its control in the editor window.
+//
+// A value added later gets a row marked Missing::Quiet with its default. Configurations saved
+// before it was added lack it; for them the load quietly puts the default in the field, with
+// no message and no load-error box, and the next save writes it like any other value. The
+// rows marked Missing::Warned are the values every configuration has held from the start:
+// one of those missing means a damaged or foreign configuration, which the load reports.
+// clang-format off
+const StoredSetting kSettings[] = {
+    {.name = "LoggingOnOff",     .scope = Scope::Record, .field = RecordField<&R::LoggingOnOff>},
+    {.name = "RunNoBoards",      .scope = Scope::Record, .field = RecordField<&R::RunNoBoards>},
+    {.name = "ConfigVersion",    .scope = Scope::Record, .field = RecordField<&R::ConfigVersion>,
+     .versionText = true},
+    {.name = "LogFilePath",      .scope = Scope::Record, .field = RecordField<&R::LogFilePath>,
+     .byDefault = [] { return QStringLiteral("c:\\"); }},
+    {.name = "LogFileName",      .scope = Scope::Record, .field = RecordField<&R::LogFileName>,
+     .byDefault = [] { return QStringLiteral("VorlixLog.Log"); }},
+    {.name = "DataFilePath",     .scope = Scope::Record, .field = RecordField<&R::DataFilePath>,
+     .byDefault = DefaultDataFilePath, .folder = true},
+    {.name = "DataFileName",     .scope = Scope::Record, .field = RecordField<&R::DataFileName>,
+     .byDefault = [] { return QStringLiteral("New.run"); }},
+    {.name = "WarnOverLapTime",  .scope = Scope::Record, .field = RecordField<&R::WarnOverLapTime>},
+    {.name = "ColorRelayON",     .scope = Scope::Record, .field = RecordField<&R::ColorRelayON>,     .colorButton = 1},
+    {.name = "ColorRelayOFF",    .scope = Scope::Record, .field = RecordField<&R::ColorRelayOFF>,    .colorButton = 2},
+    {.name = "ColorTimeON",      .scope = Scope::Record, .field = RecordField<&R::ColorTimeON>,      .colorButton = 3},
+    {.name = "ColorTimeOFF",     .scope = Scope::Record, .field = RecordField<&R::ColorTimeOFF>,     .colorButton = 4},
+    {.name = "ColorManualON",    .scope = Scope::Record, .field = RecordField<&R::ColorManualON>,    .colorButton = 5},
+    {.name = "ColorManualOFF",   .scope = Scope::Record, .field = RecordField<&R::ColorManualOFF>,   .colorButton = 6},
+    {.name = "ColorInputON",     .scope = Scope::Record, .field = RecordField<&R::ColorInputON>,     .colorButton = 7},
+    {.name = "ColorInputOFF",    .scope = Scope::Record, .field = RecordField<&R::ColorInputOFF>,    .colorButton = 8},
+    {.name = "ColorTTimeBkgrnd", .scope = Scope::Record, .field = RecordField<&R::ColorTTimeBkgrnd>, .colorButton = 9},
+    {.name = "ColorNameBkgrnd",  .scope = Scope::Record, .field = RecordField<&R::ColorNameBkgrnd>,  .colorButton = 0},
+    {.name = "ColorRelayGroup%1", .scope = Scope::Group, .field = GroupColour},
+    {.name = "ChipSetType%1",     .scope = Scope::Board, .field = BoardField<&B::ChipSetType>, .byDefault = Blank},
+    {.name = "BaseAddress%1",     .scope = Scope::Board, .field = BoardField<&B::BaseAddress>},
+    {.name = "InputAddress%1",    .scope = Scope::Board, .field = BoardField<&B::InputAddress>},
+    {.name = "CntlAddress%1",     .scope = Scope::Board, .field = BoardField<&B::CntlAddress>},
+    {.name = "PortConfigValue%1", .scope = Scope::Board, .field = BoardField<&B::PortConfigValue>},
+    {.name = "LogBoard%1",        .scope = Scope::Board, .field = BoardField<&B::LogBoard>},
+    {.name = "ResetOnExit%1",     .scope = Scope::Board, .field = BoardField<&B::ResetOnExit>},
+    {.name = "Brd%1RNam%2",   .scope = Scope::RelayName, .field = RelayNameField, .byDefault = Blank},
+};
+// clang-format on
+
+bool PerBoard(const StoredSetting& s) {
+    return s.scope == Scope::Board || s.scope == Scope::RelayName;
+}
+
+// How many values a row stands for (per board for a board's rows).
+int Count(const StoredSetting& s) {
+    switch (s.scope) {
+    case Scope::Group:
+        return int(ConfigRecordType{}.ColorRelayGroup.size());
+    case Scope::RelayName:
+        return RelaysPerBoard;
+    default:
+        return 1;
+    }
+}
+
+template <class... F> struct Overloaded : F... { using F::operator()...; };
+
+void LoadValue(const StoredSetting& s, ConfigRecordType& c, int b, int i) {
+    const QString name = s.valueName(b, i);
+    QString text;
+    if (s.missing == StoredSetting::Missing::Quiet) {
+        text = ReadQuiet(name);
+        if (text == VALUENAMENOTFOUND || text == REGKEYNOTFOUND) {
+            if (!s.byDefault) return;
+            text = s.byDefault();
+        }
+    } else {
+        text = ReadWarn(name);
+    }
+    std::visit(Overloaded{[&](bool* f) { LoadFlag(text, *f); },
+                          [&](QString* f) {
+                              *f = text;
+                              if (s.folder && !f->isEmpty() && !f->endsWith(QLatin1Char('\\')))
+                                  *f += QLatin1Char('\\');
+                          },
+                          [&](std::int16_t* f) { *f = ConvertToInt16(text); },
+                          [&](std::int32_t* f) { *f = ConvertToInt32(text); }},
+               s.field(c, b, i));
+}
+
+void SaveValue(const StoredSetting& s, ConfigRecordType& c, int b, int i) {
+    const Field field = s.field(c, b, i);
+    if (s.versionText) *std::get<QString*>(field) = ConfigVersionText();
+    const QString text = std::visit(Overloaded{[](bool* f) { return Flag(*f); },
+                                               [&](QString* f) {
+                                                   if (f->isEmpty() && s.byDefault) *f = s.byDefault();
+                                                   return *f;
+                                               },
+                                               [](std::int16_t* f) { return QString::number(*f); },
+                                               [](std::int32_t* f) { return QString::number(*f); }},
+                                    field);
+    Write(s.valueName(b, i), text);
+}
+
+} // namespace
+
+QString StoredSetting::valueName(int b, int i) const {
+    const QString n = QString::fromLatin1(name);
+    switch (scope) {
+    case Scope::Group:
+        return n.arg(i + 1);
+    case Scope::Board:
+        return n.arg(b + 1);
+    case Scope::RelayName:
+        return n.arg(b + 1).arg(i + 1);
+    default:
+        return n;
+    }
+}
+
+std::span<const StoredSetting> StoredSettings() {
+    return kSettings;
+}
+
 std::int16_t ConvertToInt16(const QString& text) {
     return convert<std::int16_t>(text);
 }
@@ -156,6 +311,10 @@ void clsConfiguration::ConfigurationDataFilePathSave() {
 }
 
 void clsConfiguration::ConfigurationLoadFromReg() {
+    ConfigurationLoadFromReg(StoredSettings());
+}
+
+void clsConfiguration::ConfigurationLoadFromReg(std::span<const StoredSetting> settings) {
     ConfigRecordType& c = ConfigRecord;
     if (c.ConfigVersion == REGKEYNOTFOUND || c.ConfigVersion == VALUENAMENOTFOUND) return;
 
@@ -171,95 +330,43 @@ void clsConfiguration::ConfigurationLoadFromReg() {
     step([&] { ConfigurationInstallPathSave(sys::AppPath()); });
     step([&] { ConfigurationInstallNameSave(sys::AppEXEName()); });
 
-    step([&] { ConfigurationFlagLoggingLoad(c.LoggingOnOff); });
-    step([&] { ConfigurationFlagRunNoBoardsLoad(c.RunNoBoards); });
-
-    step([&] { c.LogFilePath = ReadWarn(QStringLiteral("LogFilePath")); });
-    step([&] { c.LogFileName = ReadWarn(QStringLiteral("LogFileName")); });
-    step([&] { c.DataFilePath = ReadWarn(QStringLiteral("DataFilePath")); });
-    step([&] { c.DataFileName = ReadWarn(QStringLiteral("DataFileName")); });
-
-    step([&] { LoadFlag(ReadWarn(QStringLiteral("WarnOverLapTime")), c.WarnOverLapTime); });
-
-    const std::pair<const char*, std::int32_t*> colours[] = {
-        {"ColorRelayON", &c.ColorRelayON},         {"ColorRelayOFF", &c.ColorRelayOFF},
-        {"ColorTimeON", &c.ColorTimeON},           {"ColorTimeOFF", &c.ColorTimeOFF},
-        {"ColorManualON", &c.ColorManualON},       {"ColorManualOFF", &c.ColorManualOFF},
-        {"ColorInputON", &c.ColorInputON},         {"ColorInputOFF", &c.ColorInputOFF},
-        {"ColorTTimeBkgrnd", &c.ColorTTimeBkgrnd}, {"ColorNameBkgrnd", &c.ColorNameBkgrnd}};
-    // Named entries rather than structured bindings: clang 14 cannot capture those in a lambda.
-    for (const auto& entry : colours)
-        step([&] { *entry.second = ConvertToInt32(ReadWarn(QString::fromLatin1(entry.first))); });
-
-    // A negative digit (a damaged version text) reads nothing rather than running off the record.
-    for (int i = 0; i <= relayDigit && i < int(c.ColorRelayGroup.size()); ++i)
-        step([&] {
-            c.ColorRelayGroup[i] = ConvertToInt32(ReadWarn(QStringLiteral("ColorRelayGroup%1").arg(i + 1)));
-        });
-
-    for (int b = 0; b <= boardDigit; ++b) {
-        BoardRecord& br = c.Boards[b];
-        const QString n = QString::number(b + 1);
-        step([&] { br.ChipSetType = ReadWarn(QStringLiteral("ChipSetType") + n); });
-        const std::pair<const char*, std::int16_t*> ports[] = {
-            {"BaseAddress", &br.BaseAddress}, {"InputAddress", &br.InputAddress},
-            {"CntlAddress", &br.CntlAddress}, {"PortConfigValue", &br.PortConfigValue},
-            {"LogBoard", &br.LogBoard},       {"ResetOnExit", &br.ResetOnExit}};
-        for (const auto& entry : ports)
-            step([&] { *entry.second = ConvertToInt16(ReadWarn(QString::fromLatin1(entry.first) + n)); });
-        for (int r = 0; r < RelaysPerBoard; ++r)
-            step([&] { br.RelayName[r] = ReadWarn(QStringLiteral("Brd%1RNam%2").arg(b + 1).arg(r + 1)); });
+    // The stored settings in the table's order; the version text was read above.
+    for (const StoredSetting& s : settings) {
+        if (s.versionText || PerBoard(s)) continue;
+        // Group colours beyond the relay digit keep their values; a negative digit (a damaged
+        // version text) reads none rather than running off the record.
+        const int n = s.scope == Scope::Group ? std::min(relayDigit + 1, Count(s)) : Count(s);
+        for (int i = 0; i < n; ++i)
+            step([&] { LoadValue(s, c, 0, i); });
     }
+    // Boards beyond the board digit keep their values.
+    for (int b = 0; b <= boardDigit; ++b)
+        for (const StoredSetting& s : settings)
+            if (PerBoard(s))
+                for (int i = 0; i < Count(s); ++i)
+                    step([&] { LoadValue(s, c, b, i); });
 }
 
 std::int16_t clsConfiguration::ConfigurationSaveToReg() {
+    return ConfigurationSaveToReg(StoredSettings());
+}
+
+std::int16_t clsConfiguration::ConfigurationSaveToReg(std::span<const StoredSetting> settings) {
     ConfigRecordType& c = ConfigRecord;
     // Nothing here fails on its own: the registry layer reports its own failures and the save
     // goes on with the next value. All values go into one write of the hive, all or none, and a
     // failure of that write is reported once.
     RegistryBatch batch;
-    ConfigurationFlagLoggingSave(c.LoggingOnOff);
-    ConfigurationFlagRunNoBoardsSave(c.RunNoBoards);
-    c.ConfigVersion = ConfigVersionText();
-    Write(QStringLiteral("ConfigVersion"), c.ConfigVersion);
-
-    const auto text = [&](const char* name, QString& field, const QString& ifEmpty) {
-        if (field.isEmpty()) field = ifEmpty;
-        Write(QString::fromLatin1(name), field);
-    };
-    text("LogFilePath", c.LogFilePath, QStringLiteral("c:\\"));
-    text("LogFileName", c.LogFileName, QStringLiteral("VorlixLog.Log"));
-    text("DataFilePath", c.DataFilePath, sys::AppPath());
-    text("DataFileName", c.DataFileName, QStringLiteral("New.run"));
-    Write(QStringLiteral("WarnOverLapTime"), Flag(c.WarnOverLapTime));
-
-    const std::pair<const char*, std::int32_t> colours[] = {
-        {"ColorRelayON", c.ColorRelayON},         {"ColorRelayOFF", c.ColorRelayOFF},
-        {"ColorTimeON", c.ColorTimeON},           {"ColorTimeOFF", c.ColorTimeOFF},
-        {"ColorManualON", c.ColorManualON},       {"ColorManualOFF", c.ColorManualOFF},
-        {"ColorInputON", c.ColorInputON},         {"ColorInputOFF", c.ColorInputOFF},
-        {"ColorTTimeBkgrnd", c.ColorTTimeBkgrnd}, {"ColorNameBkgrnd", c.ColorNameBkgrnd}};
-    for (const auto& [name, value] : colours)
-        Write(QString::fromLatin1(name), QString::number(value));
-    for (int i = 0; i < int(c.ColorRelayGroup.size()); ++i)
-        Write(QStringLiteral("ColorRelayGroup%1").arg(i + 1), QString::number(c.ColorRelayGroup[i]));
-
-    for (int b = 0; b <= HighestBoardIndex; ++b) {
-        BoardRecord& br = c.Boards[b];
-        const QString n = QString::number(b + 1);
-        if (br.ChipSetType.isEmpty()) br.ChipSetType = QStringLiteral(" ");
-        Write(QStringLiteral("ChipSetType") + n, br.ChipSetType);
-        const std::pair<const char*, std::int16_t> ports[] = {
-            {"BaseAddress", br.BaseAddress}, {"InputAddress", br.InputAddress},
-            {"CntlAddress", br.CntlAddress}, {"PortConfigValue", br.PortConfigValue},
-            {"LogBoard", br.LogBoard},       {"ResetOnExit", br.ResetOnExit}};
-        for (const auto& [stem, value] : ports)
-            Write(QString::fromLatin1(stem) + n, QString::number(value));
-        for (int r = 0; r < RelaysPerBoard; ++r) {
-            if (br.RelayName[r].isEmpty()) br.RelayName[r] = QStringLiteral(" ");
-            Write(QStringLiteral("Brd%1RNam%2").arg(b + 1).arg(r + 1), br.RelayName[r]);
-        }
-    }
+    for (const StoredSetting& s : settings)
+        if (!PerBoard(s))
+            for (int i = 0; i < Count(s); ++i)
+                SaveValue(s, c, 0, i);
+    // Boards beyond this build's are neither written nor cleared.
+    for (int b = 0; b <= HighestBoardIndex; ++b)
+        for (const StoredSetting& s : settings)
+            if (PerBoard(s))
+                for (int i = 0; i < Count(s); ++i)
+                    SaveValue(s, c, b, i);
     return 0;
 }
 

@@ -34,6 +34,8 @@ struct BoardRecord {
     std::int16_t LogBoard = 0;        // check-box value 1 / 0
     std::int16_t ResetOnExit = 0;     // check-box value 1 / 0
     std::array<QString, RelaysPerBoard> RelayName;
+
+    bool operator==(const BoardRecord&) const = default;
 };
 
 // A board's port or control-word text, as the configuration editor reads it into the record:
@@ -69,6 +71,10 @@ struct ConfigRecordType {
     std::int32_t ColorNameBkgrnd = 0;
     std::array<std::int32_t, 8> ColorRelayGroup{};
     std::array<BoardRecord, BoardRecordCount> Boards;
+
+    // Every field, StepDelayMode and TimeWindowOn too: they are not stored, so a record loaded
+    // from the registry equals the saved one only where it held the same two values before.
+    bool operator==(const ConfigRecordType&) const = default;
 };
 
 extern ConfigRecordType ConfigRecord;

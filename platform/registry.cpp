@@ -520,6 +520,11 @@ FileCounts HiveFileCounts() {
     return fileCounts;
 }
 
+void ForgetLoadedHives() {
+    for (Loaded& l : loaded)
+        l.reset(QString());
+}
+
 QString HiveFile(HKEY root) {
     switch (root) {
     case HKEY_LOCAL_MACHINE:

@@ -79,6 +79,10 @@ struct FileCounts {
 };
 FileCounts HiveFileCounts();
 
+// Forgets the parsed hives, so the next call reads each file again, as the next start of the
+// program does: what a test reads back is then what the file holds. Not inside a batch.
+void ForgetLoadedHives();
+
 // Gathers the changes of the calls made while it is open into one write per hive: one lock,
 // one atomic write, all of the changes or none. Reads inside see the batch's changes. A batch
 // opened inside another joins it; the outermost one writes. The destructor commits what

@@ -115,30 +115,12 @@ void SetComboText(ComboBox* c, const QString& t) {
 } // namespace
 
 std::int32_t& StatusColorField(int k) {
-    ConfigRecordType& c = ConfigRecord;
-    switch (k) {
-    case 0:
-        return c.ColorNameBkgrnd;
-    case 1:
-        return c.ColorRelayON;
-    case 2:
-        return c.ColorRelayOFF;
-    case 3:
-        return c.ColorTimeON;
-    case 4:
-        return c.ColorTimeOFF;
-    case 5:
-        return c.ColorManualON;
-    case 6:
-        return c.ColorManualOFF;
-    case 7:
-        return c.ColorInputON;
-    case 8:
-        return c.ColorInputOFF;
-    default:
-        break;
-    }
-    return c.ColorTTimeBkgrnd;
+    for (const StoredSetting& s : StoredSettings())
+        if (s.colorButton == k) return *std::get<std::int32_t*>(s.field(ConfigRecord, 0, 0));
+    // Every button 0 to 9 has its row; nothing else asks.
+    static std::int32_t none = 0;
+    none = 0;
+    return none;
 }
 
 // ---- construction ------------------------------------------------------------------------------

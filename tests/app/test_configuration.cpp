@@ -12,10 +12,85 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <ostream>
 #include <unistd.h>
 
 namespace vx {
+
+// A record as its stored values and the two fields that are not stored, so that a failed
+// comparison of two records says which values differ.
+static void PrintTo(const ConfigRecordType& record, std::ostream* os) {
+    ConfigRecordType c = record;
+    *os << "{StepDelayMode=" << c.StepDelayMode << " TimeWindowOn=" << c.TimeWindowOn;
+    for (int b = 0; b < BoardRecordCount; ++b)
+        for (const StoredSetting& s : StoredSettings()) {
+            const bool perBoard =
+                s.scope == StoredSetting::Scope::Board || s.scope == StoredSetting::Scope::RelayName;
+            if (b > 0 && !perBoard) continue;
+            const int n = s.scope == StoredSetting::Scope::Group       ? 8
+                          : s.scope == StoredSetting::Scope::RelayName ? RelaysPerBoard
+                                                                       : 1;
+            for (int i = 0; i < n; ++i) {
+                QString text;
+                std::visit(
+                    [&](auto* f) {
+                        if constexpr (std::is_same_v<std::remove_pointer_t<decltype(f)>, QString>)
+                            text = QLatin1Char('"') + *f + QLatin1Char('"');
+                        else
+                            text = QString::number(*f);
+                    },
+                    s.field(c, b, i));
+                *os << ' ' << s.valueName(b, i).toStdString() << '=' << text.toStdString();
+            }
+        }
+    *os << '}';
+}
+
 namespace {
+
+// A record with every field set, each to a value that no other field, no other seed and no
+// fresh record holds, and every flag and check-box value set (on) or clear. It names each field
+// itself, so that a field the store forgets shows.
+ConfigRecordType WholeRecord(bool on, int seed) {
+    ConfigRecordType c;
+    c.StepDelayMode = static_cast<std::int16_t>(on ? 2000 : 7);
+    c.TimeWindowOn = on;
+    c.ConfigVersion = QStringLiteral("FV.2001.02.29"); // as after opening an old run file
+    c.LogFilePath = QStringLiteral("c:\\logs %1\\").arg(seed);
+    c.LogFileName = QStringLiteral("Vorlix_2001_06_%1.Log").arg(20 + seed);
+    c.DataFilePath = QStringLiteral("z:\\srv\\\"runs\" %1\\").arg(seed);
+    c.DataFileName = QStringLiteral("Farm \u00fc%1.run").arg(seed);
+    c.LoggingOnOff = on;
+    c.RunNoBoards = on;
+    c.WarnOverLapTime = on;
+    const std::int32_t k = 0x010000 * seed;
+    c.ColorRelayON = k + 1;
+    c.ColorRelayOFF = k + 2;
+    c.ColorTimeON = k + 3;
+    c.ColorTimeOFF = k + 4;
+    c.ColorManualON = k + 5;
+    c.ColorManualOFF = k + 6;
+    c.ColorInputON = k + 7;
+    c.ColorInputOFF = k + 8;
+    c.ColorTTimeBkgrnd = k + 9;
+    c.ColorNameBkgrnd = -k - 10; // all 32 bits: the top byte is not the colour's
+    for (int i = 0; i < 8; ++i)
+        c.ColorRelayGroup[i] = k + 0x100 + i;
+    for (int b = 0; b < BoardRecordCount; ++b) {
+        BoardRecord& br = c.Boards[b];
+        const int n = seed * 10 + b;
+        br.ChipSetType = QStringLiteral("PCL-725 \"%1\" \\").arg(n);
+        br.BaseAddress = static_cast<std::int16_t>(0x300 + n);
+        br.InputAddress = static_cast<std::int16_t>(0x340 + n);
+        br.CntlAddress = static_cast<std::int16_t>(0x380 + n);
+        br.PortConfigValue = static_cast<std::int16_t>(-32768 + n);
+        br.LogBoard = on ? 1 : 0;
+        br.ResetOnExit = on ? 1 : 0;
+        for (int r = 0; r < RelaysPerBoard; ++r)
+            br.RelayName[r] = QStringLiteral("P\u00fcmpe\t%1.%2").arg(n).arg(r + 1);
+    }
+    return c;
+}
 
 class ConfigurationTest : public test::PrefixTest {
 protected:
@@ -88,7 +163,8 @@ TEST_F(ConfigurationTest, SaveWritesEveryValueInOrderWithEmptyFieldReplacements)
     EXPECT_EQ(storedNames(), expected);
     EXPECT_EQ(stored(QStringLiteral("LogFilePath")), QStringLiteral("c:\\"));
     EXPECT_EQ(stored(QStringLiteral("LogFileName")), QStringLiteral("VorlixLog.Log"));
-    EXPECT_EQ(stored(QStringLiteral("DataFilePath")), sys::AppPath());
+    EXPECT_EQ(stored(QStringLiteral("DataFilePath")), DefaultDataFilePath());
+    EXPECT_TRUE(DefaultDataFilePath().endsWith(QLatin1Char('\\')));
     EXPECT_EQ(stored(QStringLiteral("DataFileName")), QStringLiteral("New.run"));
     EXPECT_EQ(stored(QStringLiteral("ChipSetType1")), QStringLiteral(" "));
     EXPECT_EQ(stored(QStringLiteral("Brd1RNam8")), QStringLiteral(" "));
@@ -99,31 +175,94 @@ TEST_F(ConfigurationTest, SaveWritesEveryValueInOrderWithEmptyFieldReplacements)
     EXPECT_EQ(ConfigRecord.ConfigVersion, QStringLiteral("FV.2001.05.01|.b0.r7.t5"));
 }
 
-TEST_F(ConfigurationTest, SaveThenLoadGivesTheSameRecord) {
-    fillRecord();
-    ConfigRecord.ConfigVersion = QStringLiteral("FV.2001.02.29"); // as after opening an old run file
-    clsConfiguration().ConfigurationSaveToReg();
-    EXPECT_EQ(stored(QStringLiteral("ColorRelayON")), QStringLiteral("65280"));
-    EXPECT_EQ(stored(QStringLiteral("BaseAddress1")), QStringLiteral("768"));
-    const ConfigRecordType saved = ConfigRecord;
-    ConfigRecord = ConfigRecordType{};
-    clsConfiguration().ConfigurationLoadFromReg();
-    EXPECT_EQ(boxes.count(), 0u);
-    const ConfigRecordType& c = ConfigRecord;
-    EXPECT_EQ(c.ConfigVersion, QStringLiteral("FV.2001.05.01|.b0.r7.t5"));
-    EXPECT_EQ(c.LoggingOnOff, saved.LoggingOnOff);
-    EXPECT_EQ(c.WarnOverLapTime, saved.WarnOverLapTime);
-    EXPECT_EQ(c.LogFilePath, saved.LogFilePath);
-    EXPECT_EQ(c.DataFileName, saved.DataFileName);
-    EXPECT_EQ(c.ColorRelayON, saved.ColorRelayON);
-    EXPECT_EQ(c.ColorNameBkgrnd, saved.ColorNameBkgrnd);
-    EXPECT_EQ(c.ColorRelayGroup, saved.ColorRelayGroup);
-    EXPECT_EQ(c.Boards[0].ChipSetType, saved.Boards[0].ChipSetType);
-    EXPECT_EQ(c.Boards[0].PortConfigValue, 137);
-    EXPECT_EQ(c.Boards[0].ResetOnExit, 1);
-    EXPECT_EQ(c.Boards[0].RelayName, saved.Boards[0].RelayName);
+// What the next start reads is the file: the parsed hive is dropped between the save and the
+// load. The load goes into a fresh record and into one holding every other value, so that a
+// value the store does not save or does not load shows with each flag set and clear.
+TEST_F(ConfigurationTest, SaveThenLoadFromTheFileGivesTheWholeRecord) {
+    for (const bool on : {true, false}) {
+        const ConfigRecordType wanted = WholeRecord(on, on ? 1 : 2);
+        const ConfigRecordType other = WholeRecord(!on, on ? 2 : 1);
+        for (const ConfigRecordType& before : {ConfigRecordType{}, other}) {
+            SCOPED_TRACE(
+                std::string(on ? "flags set" : "flags clear") +
+                (before == other ? ", loaded over the other values" : ", loaded into a fresh record"));
+            boxes.clear();
+            ConfigRecord = wanted;
+            clsConfiguration().ConfigurationSaveToReg();
+            ConfigRecordType expected = ConfigRecord;
+            EXPECT_EQ(expected.ConfigVersion, QStringLiteral("FV.2001.05.01|.b0.r7.t5"));
+            EXPECT_EQ(stored(QStringLiteral("ColorRelayON")), QString::number(wanted.ColorRelayON));
+            EXPECT_EQ(stored(QStringLiteral("RunNoBoards")), on ? QStringLiteral("1") : QStringLiteral("0"));
+
+            reg::ForgetLoadedHives();
+            const long readsBefore = reg::HiveFileCounts().reads;
+            ConfigRecord = before;
+            clsConfiguration().ConfigurationLoadFromReg();
+            EXPECT_GT(reg::HiveFileCounts().reads, readsBefore) << "the load read the file";
+            // Not stored: what the record held before the load stays.
+            expected.StepDelayMode = before.StepDelayMode;
+            expected.TimeWindowOn = before.TimeWindowOn;
+            for (int b = HighestBoardIndex + 1; b < BoardRecordCount; ++b)
+                expected.Boards[b] = before.Boards[b];
+            EXPECT_EQ(ConfigRecord, expected);
+            EXPECT_EQ(boxes.prompts(), std::vector<QString>{});
+        }
+    }
     EXPECT_EQ(stored(QStringLiteral("InstallPath")), sys::AppPath());
     EXPECT_EQ(stored(QStringLiteral("InstallName")), sys::AppEXEName());
+}
+
+// A value added later, here as if ColorInputOFF had come with a later release: a configuration
+// saved before lacks it and loads its default without a message; the next save stores it.
+TEST_F(ConfigurationTest, AValueAddedLaterLoadsItsDefaultQuietlyWhereItIsMissing) {
+    std::vector<StoredSetting> later(StoredSettings().begin(), StoredSettings().end());
+    for (StoredSetting& s : later)
+        if (QLatin1String(s.name) == QLatin1String("ColorInputOFF")) {
+            s.missing = StoredSetting::Missing::Quiet;
+            s.byDefault = [] { return QStringLiteral("12632256"); };
+        }
+    ConfigRecord = WholeRecord(true, 1);
+    clsConfiguration().ConfigurationSaveToReg();
+    RegistryDeleteValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("ColorInputOFF"));
+    ConfigRecordType expected = ConfigRecord;
+    expected.ColorInputOFF = 12632256;
+
+    reg::ForgetLoadedHives();
+    boxes.clear();
+    ConfigRecord.ColorInputOFF = 5;
+    clsConfiguration().ConfigurationLoadFromReg(later);
+    EXPECT_EQ(ConfigRecord, expected);
+    EXPECT_EQ(boxes.prompts(), std::vector<QString>{});
+
+    ConfigRecord.ColorInputOFF = 77;
+    clsConfiguration().ConfigurationSaveToReg(later);
+    reg::ForgetLoadedHives();
+    EXPECT_EQ(stored(QStringLiteral("ColorInputOFF")), QStringLiteral("77"));
+    ConfigRecord.ColorInputOFF = 0;
+    clsConfiguration().ConfigurationLoadFromReg(later);
+    EXPECT_EQ(ConfigRecord.ColorInputOFF, 77) << "a stored value wins over the default";
+
+    // Where the value is there but does not convert, the load says so as for any other value.
+    put(QStringLiteral("ColorInputOFF"), QStringLiteral("green"));
+    clsConfiguration().ConfigurationLoadFromReg(later);
+    EXPECT_EQ(ConfigRecord.ColorInputOFF, 77);
+    EXPECT_EQ(loadErrorBoxes(), 1u);
+}
+
+// The configuration editor's status colour buttons show these values, in button order.
+TEST_F(ConfigurationTest, EachStatusColourButtonHasOneStoredColour) {
+    const char* const names[] = {"ColorNameBkgrnd", "ColorRelayON",    "ColorRelayOFF",  "ColorTimeON",
+                                 "ColorTimeOFF",    "ColorManualON",   "ColorManualOFF", "ColorInputON",
+                                 "ColorInputOFF",   "ColorTTimeBkgrnd"};
+    for (int k = 0; k < 10; ++k) {
+        QStringList found;
+        for (const StoredSetting& s : StoredSettings())
+            if (s.colorButton == k) {
+                found << s.valueName();
+                EXPECT_TRUE(std::holds_alternative<std::int32_t*>(s.field(ConfigRecord, 0, 0)));
+            }
+        EXPECT_EQ(found, QStringList{QLatin1String(names[k])}) << "button " << k;
+    }
 }
 
 TEST_F(ConfigurationTest, InstallPathAndDefaultScheduleFolderAreAFolderTheUserCanWriteTo) {
@@ -135,10 +274,12 @@ TEST_F(ConfigurationTest, InstallPathAndDefaultScheduleFolderAreAFolderTheUserCa
         const char* name;
         const char* module;
         const char* folder;
+        const char* scheduleFolder; // held, as every folder, with its "\"
     } cases[] = {
-        {"Writable", "c:\\Prog\\vorlix", "c:\\Prog"},
-        {"DriveRoot", "c:\\vorlix", "c:\\"},
-        {"Unwritable", "z:\\no-such-folder-of-vorlix\\bin\\vorlix", "c:\\Program Files\\Vorlix"},
+        {"Writable", "c:\\Prog\\vorlix", "c:\\Prog", "c:\\Prog\\"},
+        {"DriveRoot", "c:\\vorlix", "c:\\", "c:\\"},
+        {"Unwritable", "z:\\no-such-folder-of-vorlix\\bin\\vorlix", "c:\\Program Files\\Vorlix",
+         "c:\\Program Files\\Vorlix\\"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +288,8 @@ TEST_F(ConfigurationTest, InstallPathAndDefaultScheduleFolderAreAFolderTheUserCa
         clsConfiguration().ConfigurationSaveToReg();
         clsConfiguration().ConfigurationLoadFromReg();
         EXPECT_EQ(stored(QStringLiteral("InstallPath")), QString::fromLatin1(c.folder));
-        EXPECT_EQ(stored(QStringLiteral("DataFilePath")), QString::fromLatin1(c.folder));
+        EXPECT_EQ(stored(QStringLiteral("DataFilePath")), QString::fromLatin1(c.scheduleFolder));
+        EXPECT_EQ(ConfigRecord.DataFilePath, QString::fromLatin1(c.scheduleFolder));
         EXPECT_TRUE(QFileInfo(winpath::toHost(QString::fromLatin1(c.folder))).isDir());
         // What starts the program is still the real file.
         EXPECT_EQ(sys::ModuleFileName(), QString::fromLatin1(c.module));
@@ -159,6 +301,27 @@ TEST_F(ConfigurationTest, InstallPathAndDefaultScheduleFolderAreAFolderTheUserCa
     test::ProgramFileAt program(QStringLiteral("c:\\Locked\\vorlix"));
     EXPECT_EQ(sys::AppPath(), sys::ProgramFolderStandIn);
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A schedule folder stored without its final "\" (the default of earlier builds, or a hive
+// edited by hand) is held with it, so the schedule goes into the folder and not beside it.
+TEST_F(ConfigurationTest, AScheduleFolderLoadsWithItsFinalBackslash) {
+    const struct {
+        const char* stored;
+        const char* held;
+    } cases[] = {
+        {"z:\\srv\\prog dir", "z:\\srv\\prog dir\\"}, {"c:\\runs\\", "c:\\runs\\"}, {"c:\\", "c:\\"}};
+    for (const auto& c : cases) {
+        fillRecord();
+        clsConfiguration().ConfigurationSaveToReg();
+        put(QStringLiteral("DataFilePath"), QString::fromLatin1(c.stored));
+        reg::ForgetLoadedHives();
+        ConfigRecord = ConfigRecordType{};
+        clsConfiguration().ConfigurationLoadFromReg();
+        EXPECT_EQ(ConfigRecord.DataFilePath, QString::fromLatin1(c.held)) << c.stored;
+        EXPECT_EQ(ConfigRecord.DataFileName, QStringLiteral("Farm.run"));
+    }
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(ConfigurationTest, LoadConvertsNumbersOrKeepsTheFieldAndReportsTheFirstFailure) {

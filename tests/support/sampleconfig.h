@@ -4,6 +4,7 @@
 // names. The three kinds differ only in the values below, which their tests check.
 #pragma once
 
+#include "app/clsConfiguration.h"
 #include "app/modRelayStructures.h"
 
 #include <QString>
@@ -77,11 +78,16 @@ inline void FillSampleConfiguration(ConfigRecordType& c, Sample kind) {
         c.DataFilePath = QStringLiteral("c:\\runs\\");
         c.DataFileName = QStringLiteral("Farm.run");
     }
-    std::int32_t* const colours[] = {
-        &c.ColorRelayON,   &c.ColorRelayOFF, &c.ColorTimeON,   &c.ColorTimeOFF,     &c.ColorManualON,
-        &c.ColorManualOFF, &c.ColorInputON,  &c.ColorInputOFF, &c.ColorTTimeBkgrnd, &c.ColorNameBkgrnd};
-    for (std::size_t i = 0; i < v.colours.size(); ++i)
-        if (v.colours[i] != 0) *colours[i] = v.colours[i];
+    // The record's own colours are the stored settings that are 32-bit numbers, in their order.
+    std::size_t next = 0;
+    for (const StoredSetting& s : StoredSettings()) {
+        if (s.scope != StoredSetting::Scope::Record) continue;
+        const StoredSetting::Field field = s.field(c, 0, 0);
+        if (const auto* colour = std::get_if<std::int32_t*>(&field); colour && next < v.colours.size()) {
+            if (v.colours[next] != 0) **colour = v.colours[next];
+            ++next;
+        }
+    }
     for (std::size_t i = 0; i < c.ColorRelayGroup.size(); ++i)
         c.ColorRelayGroup[i] = v.groupBase + v.groupStep * static_cast<std::int32_t>(i);
     BoardRecord& b = c.Boards[0];

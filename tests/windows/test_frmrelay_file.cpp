@@ -4,6 +4,9 @@
 #include "tests/support/frmrelay_fixture.h"
 #include "windows/modStartup.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace vx::test {
 namespace {
 
@@ -52,6 +55,22 @@ TEST_F(ConfigurationMenuTest, OpensTheEditorByScreenSizeAndAppliesWhatItChanged)
         EXPECT_EQ(w->fraRelayGroup[2]->BackColor(), 0x123456);
         EXPECT_TRUE(w->tmrCheckTime->Enabled());
     }
+}
+
+// A first save of the configuration puts the program's folder in as the schedule folder; the
+// schedule then goes inside that folder, not beside it.
+TEST_F(ConfigurationMenuTest, AfterTheEditorSavedTheScheduleGoesIntoTheProgramFolder) {
+    ASSERT_TRUE(QDir().mkpath(prefix.driveC(QStringLiteral("prog dir"))));
+    ProgramFileAt program(QStringLiteral("c:\\prog dir\\vorlix"));
+    open();
+    setConfigWindowOpener([](ConfigWindow) { clsConfiguration().ConfigurationSaveToReg(); });
+    w->mnuFileConfiguration_Click();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("c:\\prog dir\\New.run"));
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("DataFilePath")),
+              QStringLiteral("c:\\prog dir\\"));
+    w->frmRelay_mnuFileSave_Click();
+    EXPECT_TRUE(QFileInfo(prefix.driveC(QStringLiteral("prog dir/New.run"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(prefix.driveC(QStringLiteral("prog dirNew.run"))));
 }
 
 TEST_F(ConfigurationMenuTest, ReinitialisesTheBoardWhenAPortWordChangedOrIsZero) {
