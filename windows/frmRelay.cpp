@@ -799,7 +799,7 @@ void frmRelay::Form_Load() {
 void frmRelay::Form_Resize() {
     if (WindowState() == vbMinimized || !FlagFormReady) return;
     const TickStopped stopped(data);
-    if (FlagFirstResizeSeen) FlagSavePosition = false;
+    if (FlagFirstResizeSeen && !FrameSettling()) FlagSavePosition = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!ResizeHelper) {
         ResizeHelper = std::make_unique<clsResizeFormCntls>();
