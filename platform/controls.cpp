@@ -84,6 +84,22 @@ bool SuppressGotFocus() {
     return validating || reverting;
 }
 
+// The control the focus moved on to while a Validate ran. A Validate that shows a box takes the
+// focus out of the window while the box is up, and the window gets it back only once the box is
+// answered: the arrival then comes as the window's activation, and the control is entered then.
+QPointer<QWidget> owedArrival;
+
+// Whether a focus-in is an entry into the control, so that its GotFocus runs.
+bool EntersControl(QWidget* w, const QFocusEvent* e) {
+    if (SuppressGotFocus()) return false;
+    const Qt::FocusReason r = e->reason();
+    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) {
+        if (!owedArrival || owedArrival != w) return false;
+    }
+    owedArrival = nullptr;
+    return true;
+}
+
 struct MouseArgs {
     int button, shift;
     double x, y;
@@ -180,7 +196,10 @@ bool RunValidate(QWidget* leaving, QWidget* arriving) {
     validating = true;
     (*validate)(cancel);
     validating = false;
-    if (!cancel) return true;
+    if (!cancel) {
+        owedArrival = arriving;
+        return true;
+    }
     refusedArrival = arriving;
     reverting = true;
     leaving->setFocus(Qt::OtherFocusReason);
@@ -366,10 +385,7 @@ void TextBox::setSelLength(int n) {
 
 void TextBox::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    if (SuppressGotFocus() || e->reason() == Qt::ActiveWindowFocusReason ||
-        e->reason() == Qt::PopupFocusReason)
-        return;
-    if (GotFocus) GotFocus();
+    if (EntersControl(this, e) && GotFocus) GotFocus();
 }
 
 void TextBox::focusOutEvent(QFocusEvent* e) {
@@ -480,10 +496,7 @@ void ComboBox::setBackColor(std::int32_t rgb) {
 
 void ComboBox::focusInEvent(QFocusEvent* e) {
     QComboBox::focusInEvent(e);
-    if (SuppressGotFocus() || e->reason() == Qt::ActiveWindowFocusReason ||
-        e->reason() == Qt::PopupFocusReason)
-        return;
-    if (GotFocus) GotFocus();
+    if (EntersControl(this, e) && GotFocus) GotFocus();
 }
 
 void ComboBox::focusOutEvent(QFocusEvent* e) {
