@@ -146,10 +146,22 @@ int KeyAsciiOf(const QKeyEvent* e) {
     return -1;
 }
 
+// Alt with a character key belongs to the menus and the captions' access keys: it never types
+// into a field (with Ctrl too, it is AltGr on some keyboards and types as ever).
+bool IsAltCharacter(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers();
+    return (m & Qt::AltModifier) && !(m & Qt::ControlModifier) && !e->text().isEmpty() &&
+           e->text()[0].isPrint();
+}
+
 // Runs a KeyPress handler over a key event; hands the key (or its replacement) to base, or drops it.
 template <typename Base>
 void FilterKey(QKeyEvent* e, const std::function<void(int&)>& handler, int maxLen, const QLineEdit* edit,
                Base&& base) {
+    if (IsAltCharacter(e)) {
+        e->ignore();
+        return;
+    }
     const int code = KeyAsciiOf(e);
     if (code < 0) {
         base(e);
