@@ -755,6 +755,14 @@ CommandButton::CommandButton(QWidget* parent, const QString& caption)
 
 void CommandButton::setBackColor(std::int32_t rgb) {
     applyBackColor(QPalette::Button, rgb);
+    if (fore_) return;
+    // A colour button shows the colour picked, black as well: its caption is dark on a light
+    // colour and light on a dark one, by the colour's brightness, so it can always be read.
+    const QColor back = VbColor(rgb);
+    const double luminance = 0.299 * back.red() + 0.587 * back.green() + 0.114 * back.blue();
+    QPalette p = palette();
+    SetTextColor(p, QPalette::Button, luminance < 128 ? QColor(Qt::white) : QColor(Qt::black));
+    setPalette(p);
 }
 
 void CommandButton::mouseMoveEvent(QMouseEvent* e) {
