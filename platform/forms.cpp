@@ -119,7 +119,7 @@ void Form::setOuterPixels(const QRect& outer, bool position, bool size) {
 }
 
 void Form::settleFrame() {
-    if (!pendingPos_ && !pendingSize_ && frameKind() == kFramelessKind) return;
+    if (frameKind() == kFramelessKind) return;
     const QMargins shown = shownFrame();
     if (shown.isNull()) return;
     rememberedFrame(frameKind()) = shown;

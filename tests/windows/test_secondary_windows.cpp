@@ -473,6 +473,7 @@ TEST_F(WindowsTest, WindowsOpenedAndClosedWithoutMovingKeepTheirStoredPlace) {
         {"frmConfigBoards", OpenAndClose<frmConfigBoards>},
         {"frmConfigColors", OpenAndClose<frmConfigColors>},
         {"frmRelay", OpenAndClose<frmRelay>},
+        {"frmSplash", OpenAndClose<frmSplash>},
     };
     for (const auto& [name, openAndClose] : windows) {
         SCOPED_TRACE(name);
