@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QStringList>
 
@@ -56,6 +57,25 @@ void letPendingInputRun() {
     if (sys::HasPendingInput()) sys::DoEvents();
 }
 
+// The window as it looks on the screen, frame and title bar included, at its outer size: what the
+// Print Screen key copies of the active window.
+QPixmap WindowPicture(Form& f) {
+    const QRect outer(TwipsToPixelsX(f.Left()), TwipsToPixelsY(f.Top()), TwipsToPixelsX(f.Width()),
+                      TwipsToPixelsY(f.Height()));
+    const QPixmap inside = f.grab();
+    if (inside.isNull() || outer.size() == inside.size()) return inside; // a window without a frame
+    if (QScreen* screen = f.isVisible() ? f.screen() : nullptr) {
+        const QPixmap shot = screen->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height());
+        if (!shot.isNull() && shot.deviceIndependentSize().toSize() == outer.size()) return shot;
+    }
+    // Where the screen cannot be read, the inside stands in a plain frame of the window's measures.
+    QPixmap picture(outer.size());
+    picture.fill(f.palette().color(QPalette::Dark));
+    QPainter painter(&picture);
+    painter.drawPixmap(f.geometry().topLeft() - outer.topLeft(), inside);
+    return picture;
+}
+
 bool saveBitmap(const QPixmap& picture, const QString& windowsPath, QString* error) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -72,7 +92,7 @@ bool saveBitmap(const QPixmap& picture, const QString& windowsPath, QString* err
 
 void clsPrintScreenOrForm::mPrintForm(Form& infrm) {
     letPendingInputRun();
-    const QPixmap picture = infrm.grab();
+    const QPixmap picture = WindowPicture(infrm);
     toClipboard(picture);
     letPendingInputRun();
     const double pw = printerHost().available() ? printerHost().pageWidthTwips() : 0;

@@ -84,6 +84,22 @@ bool SuppressGotFocus() {
     return validating || reverting;
 }
 
+// The control the focus moved on to while a Validate ran. A Validate that shows a box takes the
+// focus out of the window while the box is up, and the window gets it back only once the box is
+// answered: the arrival then comes as the window's activation, and the control is entered then.
+QPointer<QWidget> owedArrival;
+
+// Whether a focus-in is an entry into the control, so that its GotFocus runs.
+bool EntersControl(QWidget* w, const QFocusEvent* e) {
+    if (SuppressGotFocus()) return false;
+    const Qt::FocusReason r = e->reason();
+    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) {
+        if (!owedArrival || owedArrival != w) return false;
+    }
+    owedArrival = nullptr;
+    return true;
+}
+
 struct MouseArgs {
     int button, shift;
     double x, y;
@@ -130,10 +146,22 @@ int KeyAsciiOf(const QKeyEvent* e) {
     return -1;
 }
 
+// Alt with a character key belongs to the menus and the captions' access keys: it never types
+// into a field (with Ctrl too, it is AltGr on some keyboards and types as ever).
+bool IsAltCharacter(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers();
+    return (m & Qt::AltModifier) && !(m & Qt::ControlModifier) && !e->text().isEmpty() &&
+           e->text()[0].isPrint();
+}
+
 // Runs a KeyPress handler over a key event; hands the key (or its replacement) to base, or drops it.
 template <typename Base>
 void FilterKey(QKeyEvent* e, const std::function<void(int&)>& handler, int maxLen, const QLineEdit* edit,
                Base&& base) {
+    if (IsAltCharacter(e)) {
+        e->ignore();
+        return;
+    }
     const int code = KeyAsciiOf(e);
     if (code < 0) {
         base(e);
@@ -180,7 +208,10 @@ bool RunValidate(QWidget* leaving, QWidget* arriving) {
     validating = true;
     (*validate)(cancel);
     validating = false;
-    if (!cancel) return true;
+    if (!cancel) {
+        owedArrival = arriving;
+        return true;
+    }
     refusedArrival = arriving;
     reverting = true;
     leaving->setFocus(Qt::OtherFocusReason);
@@ -366,10 +397,7 @@ void TextBox::setSelLength(int n) {
 
 void TextBox::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    if (SuppressGotFocus() || e->reason() == Qt::ActiveWindowFocusReason ||
-        e->reason() == Qt::PopupFocusReason)
-        return;
-    if (GotFocus) GotFocus();
+    if (EntersControl(this, e) && GotFocus) GotFocus();
 }
 
 void TextBox::focusOutEvent(QFocusEvent* e) {
@@ -480,10 +508,7 @@ void ComboBox::setBackColor(std::int32_t rgb) {
 
 void ComboBox::focusInEvent(QFocusEvent* e) {
     QComboBox::focusInEvent(e);
-    if (SuppressGotFocus() || e->reason() == Qt::ActiveWindowFocusReason ||
-        e->reason() == Qt::PopupFocusReason)
-        return;
-    if (GotFocus) GotFocus();
+    if (EntersControl(this, e) && GotFocus) GotFocus();
 }
 
 void ComboBox::focusOutEvent(QFocusEvent* e) {
@@ -730,6 +755,14 @@ CommandButton::CommandButton(QWidget* parent, const QString& caption)
 
 void CommandButton::setBackColor(std::int32_t rgb) {
     applyBackColor(QPalette::Button, rgb);
+    if (fore_) return;
+    // A colour button shows the colour picked, black as well: its caption is dark on a light
+    // colour and light on a dark one, by the colour's brightness, so it can always be read.
+    const QColor back = VbColor(rgb);
+    const double luminance = 0.299 * back.red() + 0.587 * back.green() + 0.114 * back.blue();
+    QPalette p = palette();
+    SetTextColor(p, QPalette::Button, luminance < 128 ? QColor(Qt::white) : QColor(Qt::black));
+    setPalette(p);
 }
 
 void CommandButton::mouseMoveEvent(QMouseEvent* e) {

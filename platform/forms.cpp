@@ -8,9 +8,12 @@
 #include <QEventLoop>
 #include <QLayout>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace vx {
 
@@ -18,6 +21,12 @@ namespace {
 std::vector<Form*>& loadedForms() {
     static std::vector<Form*> forms;
     return forms;
+}
+
+enum { kFramedKind, kToolKind, kFramelessKind, kFrameKinds };
+QMargins& rememberedFrame(int kind) {
+    static QMargins frames[kFrameKinds];
+    return frames[kind];
 }
 } // namespace
 
@@ -67,43 +76,103 @@ Form::~Form() {
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
 }
 
+// The toolkit's Left, Top, Width and Height are those of the outer frame, title bar and borders
+// included. A window that is not shown yet has no frame, so its inner geometry is set from the
+// frame its kind of window had when last seen; once the window is shown and the window manager
+// has framed it, anything set from a guess that proved wrong is set again from the real frame.
+// The inner geometry is always set as such (never a frame position), so the window manager puts
+// the window exactly where the numbers say.
+int Form::frameKind() const {
+    const Qt::WindowFlags f = windowFlags();
+    if (f & Qt::FramelessWindowHint) return kFramelessKind;
+    if ((f & Qt::WindowType_Mask) == Qt::Tool) return kToolKind;
+    return kFramedKind;
+}
+
+QMargins Form::shownFrame() const {
+    if (!isVisible()) return {};
+    if (QWindow* w = windowHandle()) return w->frameMargins();
+    return {};
+}
+
+QMargins Form::frame() const {
+    const int kind = frameKind();
+    if (kind == kFramelessKind) return {};
+    const QMargins shown = shownFrame();
+    return shown.isNull() ? rememberedFrame(kind) : shown;
+}
+
+QRect Form::outerPixels() const {
+    return geometry().marginsAdded(frame());
+}
+
+void Form::setOuterPixels(const QRect& outer, bool position, bool size) {
+    const QMargins m = frame();
+    const QRect inner = outer.marginsRemoved(m);
+    const QSize s(std::max(1, inner.width()), std::max(1, inner.height()));
+    if (size && borderStyle_ != vbSizable) setFixedSize(s);
+    setGeometry(QRect(inner.topLeft(), s));
+    if (frameKind() == kFramelessKind || !shownFrame().isNull()) return;
+    if (position) pendingPos_ = outer.topLeft();
+    if (size) pendingSize_ = outer.size();
+    assumedFrame_ = m;
+}
+
+void Form::settleFrame() {
+    if (frameKind() == kFramelessKind) return;
+    const QMargins shown = shownFrame();
+    if (shown.isNull()) return;
+    rememberedFrame(frameKind()) = shown;
+    const std::optional<QPoint> pos = std::exchange(pendingPos_, std::nullopt);
+    const std::optional<QSize> size = std::exchange(pendingSize_, std::nullopt);
+    if ((!pos && !size) || shown == assumedFrame_) return;
+    QRect outer = outerPixels();
+    if (pos) outer.moveTopLeft(*pos);
+    if (size) outer.setSize(*size);
+    settling_ = true;
+    setOuterPixels(outer, pos.has_value(), size.has_value());
+    settling_ = false;
+}
+
 double Form::Left() const {
-    return PixelsToTwipsX(frameGeometry().x());
+    return PixelsToTwipsX(outerPixels().x());
 }
 double Form::Top() const {
-    return PixelsToTwipsY(frameGeometry().y());
+    return PixelsToTwipsY(outerPixels().y());
 }
 double Form::Width() const {
-    return PixelsToTwipsX(frameGeometry().width());
+    return PixelsToTwipsX(outerPixels().width());
 }
 double Form::Height() const {
-    return PixelsToTwipsY(frameGeometry().height());
+    return PixelsToTwipsY(outerPixels().height());
 }
 
 void Form::setLeft(double twips) {
     CheckTwips(twips, false);
-    move(TwipsToPixelsX(twips), frameGeometry().y());
+    QRect r = outerPixels();
+    r.moveLeft(TwipsToPixelsX(twips));
+    setOuterPixels(r, true, false);
 }
 
 void Form::setTop(double twips) {
     CheckTwips(twips, false);
-    move(frameGeometry().x(), TwipsToPixelsY(twips));
+    QRect r = outerPixels();
+    r.moveTop(TwipsToPixelsY(twips));
+    setOuterPixels(r, true, false);
 }
 
 void Form::setWidth(double twips) {
     CheckTwips(twips, true);
-    const int frame = frameGeometry().width() - width();
-    const int w = std::max(1, TwipsToPixelsX(twips) - frame);
-    if (borderStyle_ != vbSizable) setFixedWidth(w);
-    resize(w, height());
+    QRect r = outerPixels();
+    r.setWidth(TwipsToPixelsX(twips));
+    setOuterPixels(r, false, true);
 }
 
 void Form::setHeight(double twips) {
     CheckTwips(twips, true);
-    const int frame = frameGeometry().height() - height();
-    const int h = std::max(1, TwipsToPixelsY(twips) - frame);
-    if (borderStyle_ != vbSizable) setFixedHeight(h);
-    resize(width(), h);
+    QRect r = outerPixels();
+    r.setHeight(TwipsToPixelsY(twips));
+    setOuterPixels(r, false, true);
 }
 
 void Form::Move(double left, double top, double width, double height) {
@@ -241,6 +310,29 @@ Form* Form::FindForm(const QString& name) {
     for (Form* f : loadedForms())
         if (f->Name().compare(name, Qt::CaseInsensitive) == 0) return f;
     return nullptr;
+}
+
+bool Form::event(QEvent* e) {
+    const bool done = QMainWindow::event(e);
+    switch (e->type()) {
+    case QEvent::Show:
+        if (pendingPos_ || pendingSize_) {
+            // The window manager frames a new window a moment after it is shown, and says so
+            // without an event to the window: look again for a while.
+            for (int ms : {10, 30, 60, 100, 200, 400, 800, 1600, 3200})
+                QTimer::singleShot(ms, this, [this] { settleFrame(); });
+        }
+        settleFrame();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WinIdChange:
+        settleFrame();
+        break;
+    default:
+        break;
+    }
+    return done;
 }
 
 void Form::closeEvent(QCloseEvent* e) {

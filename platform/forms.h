@@ -6,7 +6,9 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class QEventLoop;
@@ -62,6 +64,9 @@ public:
     int WindowState() const;
     void setWindowStateVb(int state);
     int BorderStyle() const { return borderStyle_; }
+    // True while the window is being put right for the frame the window manager gave it when it
+    // was first shown: a resize then belongs to the showing, not to the user.
+    bool FrameSettling() const { return settling_; }
     void setBorderStyle(int style);
 
     // The area the controls are placed on, in pixels from its top-left corner.
@@ -87,6 +92,7 @@ protected:
     virtual void Form_QueryUnload(bool& /*cancel*/, int /*unloadMode*/) {}
     virtual void Form_Unload(bool& /*cancel*/) {}
 
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -95,6 +101,22 @@ protected:
 private:
     void applyBorder();
     void endModal();
+    // The window system's frame around the window: the one it has when it is shown with a frame,
+    // else the one the last shown window of its kind had (none is known before the first).
+    QMargins frame() const;
+    QMargins shownFrame() const;
+    int frameKind() const;
+    QRect outerPixels() const;
+    void setOuterPixels(const QRect& outer, bool position, bool size);
+    // Puts right what was set from a guessed frame once the real frame is known.
+    void settleFrame();
+
+    // The outer position and size asked for while the real frame was not known yet, and the
+    // frame they were turned into inner geometry with.
+    std::optional<QPoint> pendingPos_;
+    std::optional<QSize> pendingSize_;
+    QMargins assumedFrame_;
+    bool settling_ = false;
 
     QString name_;
     QWidget* client_;

@@ -103,13 +103,13 @@ check "the log has no System Crashed line" bash -c "! grep -q 'System Crashed' <
 # 2. Unsaved edits: SIGTERM keeps them in the restart file.
 xdotool windowactivate --sync "$win" 2>/dev/null || true
 xdotool key --window "$win" ctrl+a
-xdotool type --window "$win" --delay 20 Greenhouse
+xdotool type --window "$win" --delay 20 Hothouse
 xdotool key --window "$win" Tab
-check "the edit is in the restart file" waitfor grep -qs Greenhouse "$restart"
+check "the edit is in the restart file" waitfor grep -qs Hothouse "$restart"
 shot 3-edited
 stop TERM
 check "SIGTERM with unsaved edits ends with exit code 0" [ "$rc" = 0 ]
-check "the restart file is kept" grep -qs Greenhouse "$restart"
+check "the restart file is kept" grep -qs Hothouse "$restart"
 check "the log tells why it was kept" bash -c "grep -q 'Close SIGTERM: the schedule has unsaved changes, restart file kept' <<<\"\$1\"" _ "$(logs)"
 start
 shot 4-restarted
@@ -117,7 +117,7 @@ check "the next start shows the restart caption" [ "$(caption)" = "AUTOMATIC RES
 
 # 3. kill -9 stays a crash.
 stop KILL
-check "after kill -9 the restart file stays" grep -qs Greenhouse "$restart"
+check "after kill -9 the restart file stays" grep -qs Hothouse "$restart"
 start
 shot 5-after-kill9
 check "after kill -9 the next start restarts" [ "$(caption)" = "AUTOMATIC RESTART following System Crash" ]

@@ -126,6 +126,9 @@ void frmRelay::BuildRelayGroups() {
         };
 
         txtDisplayName[r] = textBox(QStringLiteral("txtDisplayName"), r, 30, 15, 735, 270, DesignYellow);
+        // Entering the box sets the limit again; from the start it holds however the box was
+        // entered, so typing never makes a name longer than the box takes.
+        txtDisplayName[r]->setMaxLength(9);
         txtDaysOfWeek[r] = textBox(QStringLiteral("txtDaysOfWeek"), r, 30, 300, 735, 270, DesignSilver);
         txtDaysOfWeek[r]->setMaxLength(9);
 
@@ -799,7 +802,7 @@ void frmRelay::Form_Load() {
 void frmRelay::Form_Resize() {
     if (WindowState() == vbMinimized || !FlagFormReady) return;
     const TickStopped stopped(data);
-    if (FlagFirstResizeSeen) FlagSavePosition = false;
+    if (FlagFirstResizeSeen && !FrameSettling()) FlagSavePosition = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!ResizeHelper) {
         ResizeHelper = std::make_unique<clsResizeFormCntls>();

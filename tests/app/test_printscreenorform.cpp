@@ -111,7 +111,8 @@ TEST_F(PrintTest, PrintWindowPrintsShrunkToThePageAndKeepsTheBitmap) {
     const QImage saved = bitmap(QStringLiteral("c:\\Vorlix_frmRelay_Window.BMP"));
     ASSERT_FALSE(saved.isNull());
     EXPECT_EQ(saved.size(), printer.jobs()[0].pictureSize);
-    EXPECT_EQ(saved.size(), f->grab().size());
+    // The picture is the whole window, frame included, at the size it is printed.
+    EXPECT_EQ(saved.size(), QSize(1000, 600));
     // The picture is on the clipboard, as the Print Screen key leaves it.
     EXPECT_EQ(QGuiApplication::clipboard()->pixmap().size(), saved.size());
     // Only the bitmap and no temporary file is left in drive C.
@@ -125,7 +126,8 @@ TEST_F(PrintTest, PrintWindowPrintsShrunkToThePageAndKeepsTheBitmap) {
     ASSERT_EQ(printer.jobs().size(), 2u);
     EXPECT_DOUBLE_EQ(printer.jobs()[1].widthTwips, 6000);
     EXPECT_DOUBLE_EQ(printer.jobs()[1].heightTwips, 3000);
-    EXPECT_EQ(bitmap(QStringLiteral("c:\\Vorlix_frmRelay_Window.BMP")).size(), small->grab().size());
+    EXPECT_EQ(bitmap(QStringLiteral("c:\\Vorlix_frmRelay_Window.BMP")).size(), QSize(400, 200));
+    EXPECT_EQ(printer.jobs()[1].pictureSize, QSize(400, 200));
 }
 
 TEST_F(PrintTest, PrintScreenPrintsThePageWidthWide) {

@@ -3,6 +3,7 @@
 #include "platform/forms.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -106,6 +107,34 @@ TEST(Controls, CheckBoxClickRunsWhenCodeChangesTheValue) {
     c.setValue(0);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(c.Value(), 0);
+}
+
+// A graphical button's caption stays readable on whatever colour the button shows: the picture
+// of the button holds caption pixels far from its back colour, for black and white alike.
+TEST(Controls, AButtonCaptionShowsOnAnyBackColour) {
+    const std::int32_t colours[] = {0x000000, 0x101010, 0x400000, 0x404040, 0x808080,
+                                    0xC0C0C0, 0x00FFFF, 0x00FF00, 0xFFFFFF};
+    Form f(QStringLiteral("frmTest"));
+    auto* b = new CommandButton(f.client(), QStringLiteral("Relay Off"));
+    b->Move(0, 0, 1140, 315);
+    f.show();
+    for (std::int32_t bgr : colours) {
+        SCOPED_TRACE(bgr);
+        b->setBackColor(bgr);
+        EXPECT_EQ(b->BackColor(), bgr);
+        const QImage picture = b->grab().toImage();
+        const QColor back(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+        int caption = 0;
+        for (int y = picture.height() / 4; y < picture.height() * 3 / 4; ++y)
+            for (int x = picture.width() / 8; x < picture.width() * 7 / 8; ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (std::abs(c.red() - back.red()) + std::abs(c.green() - back.green()) +
+                        std::abs(c.blue() - back.blue()) >
+                    240)
+                    ++caption;
+            }
+        EXPECT_GT(caption, 20);
+    }
 }
 
 TEST(Controls, ColoursGeometryAndEnabledState) {

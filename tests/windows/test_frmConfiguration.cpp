@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QMenuBar>
+#include <QTest>
 
 namespace vx {
 namespace {
@@ -148,6 +149,29 @@ TEST_F(ConfigWindowTest, NamesAndTypeAreStoredAsTypedEvenEmpty) {
     typeInto(f->txtRelayName[7], QStringLiteral("Fan"));
     EXPECT_EQ(ConfigRecord.Boards[0].RelayName[7], QStringLiteral("Fan"));
     EXPECT_TRUE(f->chkLogBoard[0]->hasFocus()) << "the relay names lead to the check boxes";
+}
+
+// Alt with a letter belongs to the menus, never to the field that has the focus.
+TEST_F(ConfigWindowTest, AltWithALetterTypesNothingIntoAField) {
+    storeConfig();
+    auto* full = open<frmConfiguration>();
+    auto* boards = open<frmConfigBoards>();
+    const std::pair<const char*, QWidget*> fields[] = {
+        {"relay name", full->txtRelayName[1]},
+        {"card type", full->cmbChipSetType[0]},
+        {"relay name of the boards window", boards->txtRelayName[3]},
+    };
+    for (const auto& [name, field] : fields) {
+        SCOPED_TRACE(name);
+        activate(field->window());
+        typeInto(field, QStringLiteral("ab"), false);
+        for (Qt::Key k : {Qt::Key_F, Qt::Key_S, Qt::Key_X})
+            QTest::keyClick(field, k, Qt::AltModifier);
+        QTest::keyClick(field, Qt::Key_C);
+        QApplication::processEvents();
+        auto* box = qobject_cast<TextBox*>(field);
+        EXPECT_EQ(box ? box->Text() : qobject_cast<ComboBox*>(field)->Text(), QStringLiteral("abc"));
+    }
 }
 
 TEST_F(ConfigWindowTest, CheckBoxesWriteTheRecordAtOnce) {

@@ -6,6 +6,9 @@
 #include "tests/support/doubles/scriptedmsgbox.h"
 #include "tests/support/paramnames.h"
 
+#include <QMessageBox>
+#include <QTimer>
+
 namespace vx::test {
 namespace {
 
@@ -556,6 +559,79 @@ TEST_F(EntryTest, EntryMessagesHandBackTheButtonPressed) {
         EXPECT_EQ(boxes.last().owner, w.data());
     }
 }
+
+// ---- after a warning -----------------------------------------------------------------------------
+
+struct WarnedCase {
+    const char* name;
+    int slot;          // the end box left
+    const char* start; // the pair's start, "" for none
+    bool overlap;      // the pair overlaps the relay's first pair
+    bool byReturn;     // left with Return, else Tab
+    const char* prompt;
+};
+
+void PrintTo(const WarnedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WarnedEntry : public FrmRelayTest, public ::testing::WithParamInterface<WarnedCase> {};
+
+// A warning that keeps the entry is a real modal box: the window loses the focus while it is up
+// and gets it back when the box is answered. The box the focus moved on to is entered as by Tab:
+// its whole text selected, its hint shown, its length limit set, so typing replaces its text.
+TEST_P(WarnedEntry, TheNextBoxIsEnteredAsByTab) {
+    const WarnedCase& c = GetParam();
+    ConfigRecord.WarnOverLapTime = true;
+    const int relay = c.slot / PairsPerRelay;
+    putPair(relay * PairsPerRelay, QStringLiteral("08:00"), QStringLiteral("10:00"));
+    if (*c.start) putPair(c.slot, QString::fromLatin1(c.start), QString());
+    // The boxes after the one left hold texts of their own.
+    for (int s = c.slot + 1; s < TimeSlotCount; ++s)
+        putPair(s, QStringLiteral("13:00"), QStringLiteral("13:30"));
+    boxes.onShow([](const MsgBoxRequest& r) {
+        QMessageBox box(QMessageBox::Warning, r.title, r.prompt, QMessageBox::Ok, r.owner);
+        QTimer::singleShot(30, &box, [&box] { QTest::keyClick(&box, Qt::Key_Return); });
+        box.exec();
+        // The window manager gives the focus back to the window the box belonged to, a moment
+        // after the box has gone.
+        QWidget* owner = r.owner;
+        QTimer::singleShot(10, owner, [owner] { QApplication::setActiveWindow(owner); });
+    });
+
+    type(w->txtEndTime[c.slot], QStringLiteral("11:00"));
+    QTest::keyClick(w->txtEndTime[c.slot], c.byReturn ? Qt::Key_Return : Qt::Key_Tab);
+    QTest::qWait(100);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().prompt, QLatin1String(c.prompt));
+    ASSERT_EQ(data().EndTime[c.slot], QStringLiteral("11:00")) << "a warning keeps the entry";
+
+    auto* next = qobject_cast<TextBox*>(QApplication::focusWidget());
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, w->txtEndTime[c.slot]);
+    ASSERT_EQ(next->window(), w);
+    const QString text = next->Text();
+    ASSERT_FALSE(text.trimmed().isEmpty()) << next->objectName().toStdString();
+    EXPECT_EQ(next->SelStart(), 0) << next->objectName().toStdString();
+    EXPECT_EQ(next->SelLength(), text.size()) << next->objectName().toStdString();
+    EXPECT_EQ(w->StatusBar1->PanelText(5), QStringLiteral("> ") + text + QStringLiteral(" <"));
+
+    QTest::keyClicks(next, QStringLiteral("ABCDEFGHIJKL"));
+    const int limit = next->MaxLength() > 0 ? next->MaxLength() : 12;
+    EXPECT_EQ(next->Text(), QStringLiteral("ABCDEFGHIJKL").left(limit)) << "typing replaces the text";
+}
+
+const WarnedCase warnedCases[] = {
+    {"OverlapThenTab", 27, "09:00", true, false, "Your Last Entry Over-Laps another Time-Pair"},
+    {"OverlapThenReturn", 27, "09:00", true, true, "Your Last Entry Over-Laps another Time-Pair"},
+    {"StartMissingThenReturn", 9, "", false, true,
+     "Start time Required with End time\r\nTo Remove time-pair...\r\n   Remove End time first\r\n"
+     "To create Time-pair...\r\n   Enter Start time first"},
+    // The last pair of a relay: the focus goes on to the next relay's name.
+    {"OverlapOnALastPairThenReturn", 5, "09:00", true, true, "Your Last Entry Over-Laps another Time-Pair"},
+};
+INSTANTIATE_TEST_SUITE_P(Warnings, WarnedEntry, ::testing::ValuesIn(warnedCases),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 } // namespace
 } // namespace vx::test

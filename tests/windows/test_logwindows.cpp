@@ -624,7 +624,8 @@ TEST_F(LogViewerTest, PrintWindowAndPrintScreenGoToThePrinterAndABitmap) {
     v->mnuFilePrintForm->Click();
     ASSERT_EQ(printer.jobs().size(), 1u);
     EXPECT_EQ(printer.jobs()[0].docName, v->windowTitle());
-    EXPECT_EQ(printer.jobs()[0].pictureSize, v->grab().size());
+    // The whole window, frame included.
+    EXPECT_EQ(printer.jobs()[0].pictureSize, QSize(TwipsToPixelsX(v->Width()), TwipsToPixelsY(v->Height())));
     EXPECT_TRUE(
         QFileInfo::exists(winpath::toHost(PrintBitmapFileName(QStringLiteral("frmLogFileViewer"), false))));
     v->mnuFilePrintScreen->Click();

@@ -5,12 +5,20 @@
 #include "platform/system.h"
 #include "platform/vberror.h"
 #include "platform/winpath.h"
+#include "tests/support/printers.h"
 #include "tests/support/windowstest.h"
 #include "windows/appversion.h"
 #include "windows/frmAbout.h"
+#include "windows/frmConfigBoards.h"
+#include "windows/frmConfigColors.h"
+#include "windows/frmConfiguration.h"
 #include "windows/frmHelpGeneral.h"
+#include "windows/frmLogFileDelete.h"
 #include "windows/frmLogFilePath.h"
+#include "windows/frmLogFileViewer.h"
+#include "windows/frmRelay.h"
 #include "windows/frmSplash.h"
+#include "windows/frmTime.h"
 #include "windows/modShowSubForms.h"
 
 #include <QDir>
@@ -21,6 +29,7 @@
 #include <QTest>
 
 using namespace vx;
+using vx::test::ScratchPrefix;
 using vx::test::WindowsTest;
 
 namespace {
@@ -407,4 +416,73 @@ TEST_F(LogFolderTest, ChoosingADriveMovesTheFolderListToItsCurrentFolder) {
     });
     EXPECT_TRUE(stored.startsWith(QStringLiteral("z:\\")));
     EXPECT_TRUE(stored.endsWith(QLatin1Char('\\')));
+}
+
+// ---- stored positions ----------------------------------------------------------------------------
+
+namespace {
+
+// A window's stored position as the next start reads it: from the hive file on disk.
+QString StoredPositionOnDisk(const ScratchPrefix& prefix, const QString& name) {
+    const QString hive = prefix.readFile(prefix.path() + QStringLiteral("/system.reg"));
+    const QRegularExpression line(QStringLiteral("^\"") + name + QStringLiteral("\"=\"([^\"]*)\""),
+                                  QRegularExpression::MultilineOption);
+    return line.match(hive).captured(1);
+}
+
+void LetEventsRun() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+template <typename W> void OpenAndClose() {
+    auto* f = new W();
+    f->Show(vbModeless);
+    LetEventsRun();
+    ASSERT_TRUE(f->isVisible());
+    ASSERT_TRUE(f->Unload(vbFormCode));
+    LetEventsRun();
+}
+
+} // namespace
+
+// Left, Top, Width and Height are the outer frame's, when saved and when restored: a window
+// opened and closed again and again without being moved keeps what is stored, whether the
+// stored value came from its default or from an earlier close, and whatever its border.
+TEST_F(WindowsTest, WindowsOpenedAndClosedWithoutMovingKeepTheirStoredPlace) {
+    sys::setModuleFileNameOverride(QStringLiteral("c:\\Program Files\\Vorlix\\Vorlix.exe"));
+    QDir(prefix.driveC()).mkpath(QStringLiteral("Program Files/Vorlix"));
+    StoreConfiguration();
+    const QString log = QStringLiteral("c:\\Vorlix_2026_12_18.Log");
+    prefix.writeFile(winpath::toHost(log), "08:00:00 <1 - - - - - - ->R><I<- - - - - - - ->I \r\n");
+    const std::pair<const char*, std::function<void()>> windows[] = {
+        {"frmTime", OpenAndClose<frmTime>},
+        {"frmHelpGeneral", OpenAndClose<frmHelpGeneral>},
+        {"frmHelpConfiguration", OpenAndClose<frmHelpConfiguration>},
+        {"frmAbout", OpenAndClose<frmAbout>},
+        {"frmLogFilePath", OpenAndClose<frmLogFilePath>},
+        {"frmLogFileDelete", OpenAndClose<frmLogFileDelete>},
+        {"frmLogFileViewer",
+         [&] {
+             dialogs.answerFile(log);
+             OpenAndClose<frmLogFileViewer>();
+         }},
+        {"frmConfiguration", OpenAndClose<frmConfiguration>},
+        {"frmConfigBoards", OpenAndClose<frmConfigBoards>},
+        {"frmConfigColors", OpenAndClose<frmConfigColors>},
+        {"frmRelay", OpenAndClose<frmRelay>},
+        {"frmSplash", OpenAndClose<frmSplash>},
+    };
+    for (const auto& [name, openAndClose] : windows) {
+        SCOPED_TRACE(name);
+        openAndClose();
+        const QString first = StoredPositionOnDisk(prefix, QString::fromLatin1(name));
+        ASSERT_EQ(first.split(QLatin1Char(',')).size(), 4) << first.toStdString();
+        for (int round = 2; round <= 4; ++round) {
+            openAndClose();
+            EXPECT_EQ(StoredPositionOnDisk(prefix, QString::fromLatin1(name)), first) << "round " << round;
+        }
+    }
 }
