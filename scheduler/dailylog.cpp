@@ -179,6 +179,10 @@ QString LogFileNameGet(const QDate& today) {
     return ConfigRecord.LogFilePath + ConfigRecord.LogFileName;
 }
 
+std::int64_t LogMinuteOf(const LocalTime& at) {
+    return at.date.toJulianDay() * 1440 + at.seconds / 60;
+}
+
 void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts& inputs) {
     LogWriteStateLine(d, states, inputs, LocalNow());
 }
@@ -187,9 +191,10 @@ void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts&
                        const LocalTime& at) {
     if (!ConfigRecord.LoggingOnOff) return;
     const QTime now = at.time();
-    if (now.minute() == d.LastLoggedMinute) return;
+    const std::int64_t minute = LogMinuteOf(at);
+    if (minute == d.LastLoggedMinute) return;
     // Set before writing: a line that cannot be written is not tried again in this minute.
-    d.LastLoggedMinute = static_cast<std::int16_t>(now.minute());
+    d.LastLoggedMinute = minute;
 
     QString line = TimeText(now) + QLatin1Char(' ');
     for (int b = 0; b <= HighestBoardIndex; ++b)

@@ -124,16 +124,42 @@ TEST_F(DailyLogTest, NameIsStoredOnlyWhenItChanges) {
 
 TEST_F(DailyLogTest, OneStateLinePerClockMinute) {
     clock.set(QDateTime(QDate(2001, 6, 28), QTime(8, 0, 10)));
-    // The minute starts at 0, so a first tick in minute 0 of an hour writes nothing.
+    // The first tick writes its line, even in minute 0 of an hour.
     for (int tick = 0; tick < 156; ++tick) { // 900 ms ticks to 08:02:29
         stateTick();
         clock.advance(900);
     }
     EXPECT_EQ(linesOf(Today28),
-              (QStringList{QStringLiteral("08:01:00 <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I "),
+              (QStringList{QStringLiteral("08:00:10 <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I "),
+                           QStringLiteral("08:01:00 <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I "),
                            QStringLiteral("08:02:00 <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I ")}));
-    EXPECT_EQ(d.LastLoggedMinute, 2);
+    EXPECT_EQ(d.LastLoggedMinute, LogMinuteOf({QDate(2001, 6, 28), 8 * 3600 + 2 * 60}));
     EXPECT_TRUE(view.timerCalls.empty()); // the tick owns the timer here
+}
+
+// A clock set back or forward by whole hours (by hand, or a time server after a wrong zone)
+// lands in the same minute of another hour: that minute is a new one and gets its line, and so
+// does the same minute of another day.
+TEST_F(DailyLogTest, AClockSetByWholeHoursOrDaysStillLogsTheNextMinute) {
+    const struct {
+        QDateTime to;
+        const char* line;
+    } steps[] = {
+        {QDateTime(QDate(2001, 6, 28), QTime(14, 5, 0)), "14:05:00"},
+        {QDateTime(QDate(2001, 6, 28), QTime(12, 5, 20)), "12:05:20"}, // back two hours
+        {QDateTime(QDate(2001, 6, 28), QTime(12, 5, 40)), nullptr},    // the same minute
+        {QDateTime(QDate(2001, 6, 28), QTime(17, 5, 1)), "17:05:01"},  // forward five hours
+        {QDateTime(QDate(2001, 6, 29), QTime(17, 5, 2)), "17:05:02"},  // a day later
+    };
+    QStringList want;
+    for (const auto& s : steps) {
+        clock.set(s.to);
+        stateTick();
+        if (s.line)
+            want << QString::fromLatin1(s.line) + QStringLiteral(" <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I ");
+    }
+    EXPECT_EQ(linesOf(Today28), want.mid(0, 3));
+    EXPECT_EQ(linesOf(QStringLiteral("Vorlix_2001_06_29.Log")), want.mid(3));
 }
 
 TEST_F(DailyLogTest, LogBoardAndInputAddressDecideTheParts) {
@@ -152,7 +178,7 @@ TEST_F(DailyLogTest, LogBoardAndInputAddressDecideTheParts) {
         ConfigRecord.Boards[0].LogBoard = c.logBoard;
         ConfigRecord.Boards[0].InputAddress = c.input;
         ConfigRecord.LoggingOnOff = c.logging;
-        d.LastLoggedMinute = 0;
+        d.LastLoggedMinute = -1;
         stateTick();
         if (c.line)
             EXPECT_EQ(linesOf(Today28), QStringList{QString::fromLatin1(c.line)})
@@ -165,7 +191,7 @@ TEST_F(DailyLogTest, LogBoardAndInputAddressDecideTheParts) {
 TEST_F(DailyLogTest, MissingFolderLosesTheLineSilentlyAndOnlyOncePerMinute) {
     ConfigRecord.LogFilePath = QStringLiteral("c:\\nowhere\\");
     stateTick();
-    EXPECT_EQ(d.LastLoggedMinute, 5);
+    EXPECT_EQ(d.LastLoggedMinute, LogMinuteOf({QDate(2001, 6, 28), 14 * 3600 + 5 * 60}));
     LogWriteAction(d, QStringLiteral("Save"), QStringLiteral("c:\\data\\\\x.run"));
     LogListAddressesH200H3FF(d);
     EXPECT_FALSE(QDir(prefix.driveC(QStringLiteral("nowhere"))).exists());
