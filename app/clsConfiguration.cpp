@@ -62,6 +62,18 @@ int VersionDigit(const QString& version, int pos) {
     return ConvertToInt16(parts[1].mid(pos - 1, 1));
 }
 
+// A stored text that is no 16-bit number, as it stands; empty for one that converts and for a
+// missing value (which the warning read tells about already).
+QString TextNotReadAsInt16(const QString& text) {
+    if (text == REGKEYNOTFOUND || text == VALUENAMENOTFOUND) return {};
+    try {
+        ConvertToInt16(text);
+        return {};
+    } catch (const ConversionError&) {
+        return text;
+    }
+}
+
 // Runs the steps of a load one after the other. A failed step is skipped; the first failure of
 // the load is shown.
 class LoadSteps {
@@ -207,6 +219,9 @@ void clsConfiguration::ConfigurationLoadFromReg() {
             {"LogBoard", &br.LogBoard},       {"ResetOnExit", &br.ResetOnExit}};
         for (const auto& entry : ports)
             step([&] { *entry.second = ConvertToInt16(ReadWarn(QString::fromLatin1(entry.first) + n)); });
+        for (int k = 0; k < 3; ++k)
+            br.PortTextsNotRead[static_cast<std::size_t>(k)] =
+                TextNotReadAsInt16(ReadQuiet(QString::fromLatin1(ports[k].first) + n));
         for (int r = 0; r < RelaysPerBoard; ++r)
             step([&] { br.RelayName[r] = ReadWarn(QStringLiteral("Brd%1RNam%2").arg(b + 1).arg(r + 1)); });
     }
@@ -247,6 +262,7 @@ std::int16_t clsConfiguration::ConfigurationSaveToReg() {
     for (int b = 0; b <= HighestBoardIndex; ++b) {
         BoardRecord& br = c.Boards[b];
         const QString n = QString::number(b + 1);
+        br.PortTextsNotRead = {};
         if (br.ChipSetType.isEmpty()) br.ChipSetType = QStringLiteral(" ");
         Write(QStringLiteral("ChipSetType") + n, br.ChipSetType);
         const std::pair<const char*, std::int16_t> ports[] = {
