@@ -98,6 +98,10 @@ void AppendLines(const QString& windowsPath, const QStringList& lines) {
     lastFailure = failure;
 }
 
+// The ports the listing reads.
+constexpr int ListingFirstPort = 0x200;
+constexpr int ListingLastPort = 0x3FF;
+
 bool LogBoardSet(int b) {
     return ConfigRecord.Boards[static_cast<std::size_t>(b)].LogBoard != 0;
 }
@@ -219,49 +223,30 @@ void LogWriteAction(RelayData& d, const QString& action, const QString& detail) 
 void LogListAddressesH200H3FF(RelayData& d) {
     const TickStopped stopped(d);
     const QString path = LogFileNameGet();
-    // Real ports are read only while boards are in use and the library may reach them, and then
-    // only the boards' own ports: a read of another card's register is not harmless (a serial
-    // port's receive register loses its byte). Otherwise the listing shows the emulation.
+    // The listing is how a card's address is found, a card not configured yet included, so it
+    // reads every port of the range from the hardware, in emulation mode too. Those reads are
+    // admitted for the listing's duration only; writes stay limited to the boards' own ports.
     BoardsGrantPorts();
-    const bool real = !ConfigRecord.RunNoBoards && VorlixIO_AccessGranted() != 0;
+    VorlixIO_GrantReads(ListingFirstPort, ListingLastPort);
     QStringList lines;
-    if (real) {
-        QStringList read;
-        for (int port = 0x200; port <= 0x3FF; ++port)
-            if (VorlixIO_PortGranted(static_cast<std::int16_t>(port)))
-                read << QStringLiteral("H") + QString::number(port, 16).toUpper();
-        lines << QStringLiteral("-------Read from the I/O ports: the boards' own ports ") +
-                     (read.isEmpty() ? QStringLiteral("(none)") : read.join(QLatin1Char(' '))) +
-                     QStringLiteral("; the others are not read and show as off");
-    } else {
-        lines << (ConfigRecord.RunNoBoards
-                      ? QStringLiteral(
-                            "-------Emulation Mode: listed from the simulated bus, no I/O port was read")
-                      : QStringLiteral(
-                            "-------No access to the I/O ports: listed from the simulated bus, no I/O "
-                            "port was read"));
-    }
     const auto portLines = [&](int from, int to) {
         for (int port = from; port <= to; ++port) {
-            const auto p = static_cast<std::int16_t>(port);
-            std::uint8_t byte = 0;
-            if (!real)
-                byte = EmulatedPortByte(d, p);
-            else if (VorlixIO_PortGranted(p))
-                byte = static_cast<std::uint8_t>(In8255(p) & 0xFF);
+            const auto byte = static_cast<std::uint8_t>(In8255(static_cast<std::int16_t>(port)) & 0xFF);
             lines << QStringLiteral("Decimal: ") + QString::number(port) + QStringLiteral(" Hex: ") +
                          QString::number(port, 16).toUpper() + QStringLiteral(" :") + StateText(byte);
         }
     };
     lines << QStringLiteral("-------Begin H200-H279----------------------------");
-    portLines(0x200, 0x27F);
+    portLines(ListingFirstPort, 0x27F);
     lines << QStringLiteral("-------End   H200-H279----------------------------")
           << QStringLiteral("-------Begin H280-H3FF----------------------------");
-    portLines(0x280, 0x3FF);
+    portLines(0x280, ListingLastPort);
     lines << QStringLiteral("-------End   H280-H3FF----------------------------");
+    VorlixIO_RevokeReads();
     AppendLines(path, lines);
-    // A listing of ports the library could not reach would show only zeros: say so.
-    if (real) PortAccessCheck(d);
+    // A listing of ports the library could not reach shows only zeros: say so, in emulation
+    // mode too, since the listing reads the hardware there as well.
+    PortAccessCheck(d, PortCheck::EvenInEmulation);
 }
 
 } // namespace vx

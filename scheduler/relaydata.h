@@ -56,7 +56,9 @@ public:
     // A message the engine meets on its own (boards out of range, ports not reachable), which
     // must not hold the relays. Without a window it is shown at once; the window shows it once
     // its timer runs again.
-    enum class Notice { PortAccess, BoardRange };
+    // PortListing: the port access failed for the port listing, which reads the hardware in
+    // emulation mode too, so the message stands there as well.
+    enum class Notice { PortAccess, BoardRange, PortListing };
     virtual void ShowNotice(Notice kind, const QString& text);
 };
 

@@ -262,15 +262,17 @@ QString PortAccessMessage(const PortAccessState& s) {
     return lead + vbCrLf + vbCrLf + s.text;
 }
 
-void PortAccessCheck(RelayData& d) {
-    // In emulation mode no port is used, so there is nothing to tell.
-    if (d.PortFailureReported || EmulationOn()) return;
+void PortAccessCheck(RelayData& d, PortCheck when) {
+    // In emulation mode no board's port is used, so there is nothing to tell.
+    if (d.PortFailureReported || (EmulationOn() && when != PortCheck::EvenInEmulation)) return;
     const PortAccessState s = portProbe ? portProbe() : PortAccessLibraryState();
     if (!s.failed) return;
     // Set before the message: a tick that runs while it is open must not tell it a second time.
     d.PortFailureReported = true;
     Journal(s.text);
-    d.View().ShowNotice(RelayView::Notice::PortAccess, PortAccessMessage(s));
+    d.View().ShowNotice(when == PortCheck::EvenInEmulation ? RelayView::Notice::PortListing
+                                                           : RelayView::Notice::PortAccess,
+                        PortAccessMessage(s));
 }
 
 void RelaysApplyWantedState(RelayData& d) {

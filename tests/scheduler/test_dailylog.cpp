@@ -5,6 +5,7 @@
 #include "app/modRegAPI.h"
 #include "platform/clock.h"
 #include "portio/simbus.h"
+#include "portio/vorlixio.h"
 #include "tests/support/paramnames.h"
 #include "tests/support/portguard.h"
 #include "tests/support/relayview.h"
@@ -270,82 +271,82 @@ TEST_F(DailyLogTest, ActionLinesStopTheTimerAndAppendInTheWindowsCodePage) {
 
 // --- port listing -------------------------------------------------------------------------
 
-// Board 0 holds 83 hex in its output register (on the bus, or in the emulation), its inputs
-// read 02, and a serial port's receive register at 3F8 holds a byte that a read would take.
-struct ListingCase {
-    const char* name;
-    bool emulation;
-    const char* heading;
-    const char* busAccesses;
-    const char* inputLine;
-};
+// Board 0 at 300/301 holds 83 hex in its output latch on the bus and another byte in the
+// emulation, its inputs read 02, and a card not configured yet answers at 2A0. The listing
+// reads every port of H200-H3FF from the hardware, in emulation mode too, writes none, and
+// keeps those reads to its own duration.
+class PortListingTest : public DailyLogTest, public ::testing::WithParamInterface<bool> {};
 
-void PrintTo(const ListingCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class PortListingTest : public DailyLogTest, public ::testing::WithParamInterface<ListingCase> {};
-
-TEST_P(PortListingTest, ListsH200ToH3FFReadingOnlyTheBoardsOwnPortsAndSaysFromWhere) {
-    const auto& c = GetParam();
-    ConfigRecord.RunNoBoards = c.emulation;
+TEST_P(PortListingTest, ReadsEveryPortFromH200ToH3FFAndWritesNone) {
+    ConfigRecord.RunNoBoards = GetParam();
     ConfigRecord.LoggingOnOff = false;
-    d.EmulatedOutputs[0] = 0x83;
+    d.EmulatedOutputs[0] = 0x11;
     bus.poke(0x300, 0x83);
     bus.setInput(0x301, 0x02);
-    bus.setInput(0x3F8, 0xFF);
+    bus.setInput(0x2A0, 0x81);
     LogListAddressesH200H3FF(d);
 
-    EXPECT_EQ(vorlixio::toString(bus.log()), c.busAccesses);
-    const QStringList lines = linesOf(Today28);
-    ASSERT_EQ(lines.size(), 517);
-    EXPECT_EQ(lines[0], QString::fromLatin1(c.heading));
-    const QStringList block = lines.mid(1);
+    std::vector<vorlixio::PortAccess> reads;
+    for (int port = 0x200; port <= 0x3FF; ++port) {
+        const auto p = static_cast<std::uint16_t>(port);
+        const std::uint8_t v = p == 0x300 ? 0x83 : p == 0x301 ? 0x02 : p == 0x2A0 ? 0x81 : 0;
+        reads.push_back({vorlixio::PortAccess::In, p, v});
+    }
+    EXPECT_EQ(bus.log(), reads);
+    EXPECT_TRUE(bus.writes().empty());
+
+    const QStringList block = linesOf(Today28);
+    ASSERT_EQ(block.size(), 516);
     EXPECT_EQ(block[0], QStringLiteral("-------Begin H200-H279----------------------------"));
     EXPECT_EQ(block[1], QStringLiteral("Decimal: 512 Hex: 200 :- - - - - - - -"));
     EXPECT_EQ(block[128], QStringLiteral("Decimal: 639 Hex: 27F :- - - - - - - -"));
     EXPECT_EQ(block[129], QStringLiteral("-------End   H200-H279----------------------------"));
     EXPECT_EQ(block[130], QStringLiteral("-------Begin H280-H3FF----------------------------"));
     EXPECT_EQ(block[131], QStringLiteral("Decimal: 640 Hex: 280 :- - - - - - - -"));
+    EXPECT_EQ(block[131 + 0x2A0 - 0x280], QStringLiteral("Decimal: 672 Hex: 2A0 :1 - - - - - - 8"));
     EXPECT_EQ(block[131 + 0x300 - 0x280], QStringLiteral("Decimal: 768 Hex: 300 :1 2 - - - - - 8"));
-    EXPECT_EQ(block[131 + 0x301 - 0x280], QString::fromLatin1(c.inputLine));
-    EXPECT_EQ(block[131 + 0x3F8 - 0x280], QStringLiteral("Decimal: 1016 Hex: 3F8 :- - - - - - - -"));
+    EXPECT_EQ(block[131 + 0x301 - 0x280], QStringLiteral("Decimal: 769 Hex: 301 :- 2 - - - - - -"));
     EXPECT_EQ(block[514], QStringLiteral("Decimal: 1023 Hex: 3FF :- - - - - - - -"));
     EXPECT_EQ(block[515], QStringLiteral("-------End   H280-H3FF----------------------------"));
     EXPECT_EQ(view.timerCalls, (std::vector<bool>{false, true}));
     EXPECT_EQ(boxes.count(), 0u);
 
+    // Afterwards a port that is no board's is refused again, for a read as for a write.
+    bus.clearLog();
+    const unsigned refused = VorlixIO_RefusedCount();
+    EXPECT_EQ(In8255(0x2A0), 0);
+    Out8255(0x2A0, 0x01);
+    EXPECT_TRUE(bus.log().empty()) << vorlixio::toString(bus.log());
+    EXPECT_EQ(VorlixIO_RefusedCount(), refused + 2);
+    // The board keeps its own ports.
+    EXPECT_EQ(In8255(0x300), 0x83);
+
     // A second listing is appended after the first.
     LogListAddressesH200H3FF(d);
-    EXPECT_EQ(linesOf(Today28).size(), 1034);
+    EXPECT_EQ(linesOf(Today28).size(), 1032);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Listings, PortListingTest,
-    ::testing::Values(
-        ListingCase{"EmulationReadsNoPort", true,
-                    "-------Emulation Mode: listed from the simulated bus, no I/O port was read", "",
-                    "Decimal: 769 Hex: 301 :1 2 - - - - - 8"},
-        ListingCase{
-            "BoardsReadTheirOwnPortsOnly", false,
-            "-------Read from the I/O ports: the boards' own ports H300 H301; the others are not read and "
-            "show as off",
-            "in 300=83, in 301=02", "Decimal: 769 Hex: 301 :- 2 - - - - - -"}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(EmulationOffAndOn, PortListingTest, ::testing::Bool(),
+                         [](const auto& i) { return i.param ? "Emulation" : "Boards"; });
 
-TEST_F(DailyLogTest, PortListingWithoutPortAccessComesFromTheSimulatedBus) {
+// Without port access the block is still written, every port off, and the user is told why
+// once, in emulation mode too.
+TEST_F(DailyLogTest, PortListingWithoutPortAccessSaysSoOnce) {
     bus.uninstall();
     test::FakePortSystem kernel(EPERM, EACCES);
-    ConfigRecord.RunNoBoards = false;
-    d.EmulatedOutputs[0] = 0x01;
-    LogListAddressesH200H3FF(d);
+    for (const bool emulation : {true, false}) {
+        ConfigRecord.RunNoBoards = emulation;
+        d.EmulatedOutputs[0] = 0x01;
+        LogListAddressesH200H3FF(d);
+    }
     EXPECT_TRUE(kernel.accesses().empty());
     const QStringList lines = linesOf(Today28);
-    ASSERT_EQ(lines.size(), 517);
-    EXPECT_EQ(lines[0],
-              QStringLiteral("-------No access to the I/O ports: listed from the simulated bus, no I/O port "
-                             "was read"));
-    EXPECT_EQ(lines[1 + 131 + 0x300 - 0x280], QStringLiteral("Decimal: 768 Hex: 300 :1 - - - - - - -"));
+    ASSERT_EQ(lines.size(), 1032);
+    EXPECT_EQ(lines[0], QStringLiteral("-------Begin H200-H279----------------------------"));
+    EXPECT_EQ(lines[131 + 0x300 - 0x280], QStringLiteral("Decimal: 768 Hex: 300 :- - - - - - - -"));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(boxes.last().prompt.contains(QStringLiteral("no permission to use the I/O ports")))
+        << boxes.last().prompt.toStdString();
 }
 
 } // namespace

@@ -647,14 +647,12 @@ TEST_F(MenusTest, ListAddressesAppendsThePortListingToTheLog) {
     bus.clearLog();
     w->mnuToolListAddress_H200_H3FF->action()->trigger();
     const QString text = logText();
-    EXPECT_TRUE(
-        text.startsWith(QStringLiteral("-------Read from the I/O ports: the boards' own ports H300 H301; the "
-                                       "others are not read and show as off\r\n"
-                                       "-------Begin H200-H279----------------------------\r\n")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("-------Begin H200-H279----------------------------\r\n")));
     EXPECT_EQ(text.count(QStringLiteral("Decimal: ")), 0x200);
-    EXPECT_TRUE(text.contains(QStringLiteral("Decimal: 672 Hex: 2A0 :- - - - - - - -\r\n")));
-    // Only the board's own ports were read.
-    EXPECT_EQ(vorlixio::toString(bus.log()), "in 300=00, in 301=00");
+    // A card that is not configured is found.
+    EXPECT_TRUE(text.contains(QStringLiteral("Decimal: 672 Hex: 2A0 :1 - 3 - - - - -\r\n")));
+    EXPECT_EQ(bus.log().size(), 0x200u);
+    EXPECT_TRUE(bus.writes().empty());
     EXPECT_TRUE(w->tmrCheckTime->Enabled());
 }
 

@@ -154,16 +154,24 @@ TEST_F(PortsWindowTest, PortAccessMessageWaitsForTheTimerAndComesOnce) {
     EXPECT_EQ(boxes.count(), 1u);
 }
 
-TEST_F(PortsWindowTest, NoPortAccessMessageInEmulationMode) {
+// In emulation mode the tick uses no port and has nothing to tell; the port listing reads the
+// hardware there too, so it tells once that it could not.
+TEST_F(PortsWindowTest, InEmulationModeOnlyThePortListingTellsOfNoPortAccess) {
     setPortAccessProbe(&NoPermission);
     ConfigRecord.RunNoBoards = true;
     open();
     scheduleRelay0();
     tick();
-    w->mnuToolListAddress_H200_H3FF->action()->trigger();
     idle();
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_TRUE(bus.log().empty());
+    for (int i = 0; i < 2; ++i) {
+        w->mnuToolListAddress_H200_H3FF->action()->trigger();
+        idle();
+    }
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(boxes.last().prompt.contains(NoPermission().text));
+    EXPECT_TRUE(bus.writes().empty());
 }
 
 TEST_F(PortsWindowTest, NoPermissionFromTheKernelIsToldWithItsReason) {
