@@ -3,21 +3,16 @@
 
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
-#include "platform/atomicfile.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/journal.h"
 #include "platform/msgbox.h"
+#include "platform/safefile.h"
 #include "platform/winpath.h"
 #include "portio/vorlixio.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QStringList>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vx {
 
@@ -55,45 +50,22 @@ QString TimeText(const QTime& t) {
 // Appends lines to a log file, each ended by CR LF, in the Windows code page. A log line that
 // cannot be written is lost without a box: the scheduler must go on switching whatever happens
 // to the log folder. The journal hears of it once when the log stops being written (or fails
-// for another reason), not every minute. The open never blocks and only a regular file is written, so a FIFO
-// of the log's name cannot hold up the tick.
+// for another reason), not every minute. The open never blocks and only a regular file is
+// written, so a FIFO of the log's name cannot hold up the tick; the log folder may be one that
+// others can write, so a link of the log's name is refused rather than followed.
 void AppendLines(const QString& windowsPath, const QStringList& lines) {
     static QString lastFailure; // the journal's last line about the log; empty while it is written
     const QString host = winpath::toHost(windowsPath);
-    const QByteArray name = QFile::encodeName(host);
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += toAnsi(line + vbCrLf);
-    int err = 0;
-    struct stat st {};
-    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        err = EINVAL;
-    } else if (const int fd = ::open(name.constData(),
-                                     O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
-               fd < 0) {
-        err = errno;
-    } else {
-        if (::fstat(fd, &st) != 0)
-            err = errno;
-        else if (!S_ISREG(st.st_mode))
-            err = EINVAL;
-        for (const char *p = bytes.constData(), *end = p + bytes.size(); err == 0 && p < end;) {
-            const ssize_t n = ::write(fd, p, static_cast<size_t>(end - p));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0)
-                err = n < 0 ? errno : EIO;
-            else
-                p += n;
-        }
-        ::close(fd);
-    }
+    const int err = AppendToRegularFile(host, bytes);
     if (err == 0) {
         lastFailure.clear();
         return;
     }
     const QString failure =
-        QStringLiteral("Cannot write the daily log '%1': %2")
-            .arg(host, err == EINVAL ? QStringLiteral("not a regular file") : SystemErrorText(err));
+        QStringLiteral("Cannot write the daily log '%1': %2").arg(host, AppendRefusalText(err));
     if (failure != lastFailure) Journal(failure);
     lastFailure = failure;
 }

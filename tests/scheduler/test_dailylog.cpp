@@ -9,10 +9,12 @@
 #include "tests/support/paramnames.h"
 #include "tests/support/portguard.h"
 #include "tests/support/relayview.h"
+#include "tests/support/stderrcapture.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace vx {
@@ -207,6 +209,33 @@ TEST_F(DailyLogTest, MissingFolderLosesTheLineSilentlyAndOnlyOncePerMinute) {
     clock.setTime(QTime(14, 6, 0));
     stateTick();
     EXPECT_TRUE(QFile::exists(prefix.driveC(QStringLiteral("nowhere/") + Today28)));
+}
+
+// The log folder may be one that others can write: a link named like today's log, to a file
+// or to a name where none is yet, is refused, the journal says why, and nothing is written
+// through it. The scheduler goes on without a box.
+TEST_F(DailyLogTest, ALinkNamedLikeTodaysLogIsNotFollowed) {
+    const QString victim = prefix.driveC(QStringLiteral("victim.txt"));
+    prefix.writeFile(victim, "root's\n");
+    const QString missing = prefix.driveC(QStringLiteral("created-through-link.txt"));
+    test::StderrCapture journal;
+    for (const QString& target : {victim, missing}) {
+        QFile::remove(hostLog(Today28));
+        ASSERT_TRUE(QFile::link(target, hostLog(Today28)));
+        d.LastLoggedMinute = -1;
+        stateTick();
+        LogWriteAction(d, QStringLiteral("Save"), QStringLiteral("x"));
+        LogListAddressesH200H3FF(d);
+        EXPECT_TRUE(QFileInfo(hostLog(Today28)).isSymLink());
+    }
+    // Told once, not at every line.
+    EXPECT_EQ(journal.text().count(QStringLiteral("Cannot write the daily log '") + hostLog(Today28) +
+                                   QStringLiteral("': it is a symbolic link, which is not followed")),
+              1)
+        << journal.text().toStdString();
+    EXPECT_EQ(prefix.readFile(victim), QStringLiteral("root's\n"));
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(DailyLogTest, FirstLineAfterMidnightGoesToTheNewDaysFile) {
