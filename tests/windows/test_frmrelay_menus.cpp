@@ -11,6 +11,7 @@
 #include "scheduler/dailylog.h"
 #include "scheduler/runfile.h"
 #include "tests/support/confighome.h"
+#include "tests/support/stderrcapture.h"
 #include "windows/frmTime.h"
 #include "windows/modStartup.h"
 
@@ -975,6 +976,23 @@ TEST_F(MenusTest, PrintResourceFileAppendsTheSameListingToTheLogAndTheListFile) 
     w->mnuDevPrintResourceFile_Click();
     EXPECT_EQ(prefix.readFile(listPath), once + once) << "appended";
     EXPECT_EQ(logText(), once + once);
+}
+
+// The list file is named in the program's folder, which may be writable by others: a link of
+// its name is not followed, and the log still gets its lines.
+TEST_F(MenusTest, PrintResourceFileDoesNotFollowALinkOfTheListsName) {
+    sys::setModuleFileNameOverride(QStringLiteral("C:\\Prog\\vorlixd"));
+    QDir().mkpath(prefix.driveC(QStringLiteral("Prog")));
+    const QString victim = prefix.driveC(QStringLiteral("victim.txt"));
+    prefix.writeFile(victim, "kept");
+    ASSERT_TRUE(QFile::link(victim, prefix.driveC(QStringLiteral("Prog/nfoResourceList.txt"))));
+    open();
+    StderrCapture journal;
+    w->mnuDevPrintResourceFile_Click();
+    EXPECT_EQ(prefix.readFile(victim), QStringLiteral("kept"));
+    EXPECT_TRUE(journal.text().contains(QStringLiteral("it is a symbolic link, which is not followed")))
+        << journal.text().toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("1400: AUTOMATIC RESTART following System Crash")));
 }
 
 TEST_F(MenusTest, TestRoutineRecomputesEveryTotalAndTheConfigItemsOpenOneHalfEach) {
