@@ -63,6 +63,18 @@ int VersionDigit(const QString& version, int pos) {
     return ConvertToInt16(parts[1].mid(pos - 1, 1));
 }
 
+// A stored text that is no 16-bit number, as it stands; empty for one that converts and for a
+// missing value (which the warning read tells about already).
+QString TextNotReadAsInt16(const QString& text) {
+    if (text == REGKEYNOTFOUND || text == VALUENAMENOTFOUND) return {};
+    try {
+        ConvertToInt16(text);
+        return {};
+    } catch (const ConversionError&) {
+        return text;
+    }
+}
+
 // Runs the steps of a load one after the other. A failed step is skipped; the first failure of
 // the load is shown.
 class LoadSteps {
@@ -345,6 +357,13 @@ void clsConfiguration::ConfigurationLoadFromReg(std::span<const StoredSetting> s
             if (PerBoard(s))
                 for (int i = 0; i < Count(s); ++i)
                     step([&] { LoadValue(s, c, b, i); });
+    // A port text that is no 16-bit number left its field as it was; the mark keeps the text, so
+    // that the board is not driven and is told about with what the registry holds.
+    const char* const ports[] = {"BaseAddress", "InputAddress", "CntlAddress"};
+    for (int b = 0; b <= boardDigit; ++b)
+        for (std::size_t k = 0; k < std::size(ports); ++k)
+            c.Boards[b].PortTextsNotRead[k] =
+                TextNotReadAsInt16(ReadQuiet(QString::fromLatin1(ports[k]) + QString::number(b + 1)));
 }
 
 std::int16_t clsConfiguration::ConfigurationSaveToReg() {
@@ -361,7 +380,9 @@ std::int16_t clsConfiguration::ConfigurationSaveToReg(std::span<const StoredSett
         if (!PerBoard(s))
             for (int i = 0; i < Count(s); ++i)
                 SaveValue(s, c, 0, i);
-    // Boards beyond this build's are neither written nor cleared.
+    // Boards beyond this build's are neither written nor cleared. What a save writes reads back.
+    for (int b = 0; b <= HighestBoardIndex; ++b)
+        c.Boards[b].PortTextsNotRead = {};
     for (int b = 0; b <= HighestBoardIndex; ++b)
         for (const StoredSetting& s : settings)
             if (PerBoard(s))

@@ -89,7 +89,8 @@ std::int32_t clsLoadCustomResource::SaveResItemToDisk(std::int16_t iResourceNum,
 
     // Raw bytes at the start of the file; an existing longer file keeps its tail.
     const QByteArray host = QFile::encodeName(winpath::toHost(sDestFileName));
-    const int fd = ::open(host.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    // The file is named in the temp folder, which others may write: a link there is not followed.
+    const int fd = ::open(host.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ErrPathNotFound : ErrPathFileAccess;
     const char* p = data.constData();
     qsizetype left = data.size();

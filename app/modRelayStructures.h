@@ -34,6 +34,11 @@ struct BoardRecord {
     std::int16_t LogBoard = 0;        // check-box value 1 / 0
     std::int16_t ResetOnExit = 0;     // check-box value 1 / 0
     std::array<QString, RelaysPerBoard> RelayName;
+    // Not stored: the texts of the output, input and control port that the last load found in
+    // the registry but could not read as 16-bit numbers (the field kept its value), empty for a
+    // port that read. A board with such a text is not driven and is told about like a board
+    // with a port outside the allowed range; a save of the record clears them.
+    std::array<QString, 3> PortTextsNotRead;
 
     bool operator==(const BoardRecord&) const = default;
 };

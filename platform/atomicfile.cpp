@@ -23,9 +23,20 @@ QString SystemErrorText(int err) {
 
 namespace {
 
+// A link is followed only when it is this user's, or its folder's owner's: in a folder that
+// others may write (a log folder, drive C of a prefix of root's), a link planted by another
+// user would make the write replace a file of the writer's elsewhere.
+bool LinkTrusted(const QString& link, const struct stat& st) {
+    if (st.st_uid == ::geteuid()) return true;
+    struct stat dir {};
+    return ::stat(QFile::encodeName(QFileInfo(link).absolutePath()).constData(), &dir) == 0 &&
+           dir.st_uid == st.st_uid;
+}
+
 // The file hostPath names once links are followed; a relative link is read from the link's
-// folder. The end of the chain may be missing: a dangling link names the file to create.
-bool ResolveLinks(const QString& hostPath, QString& resolved, int& err) {
+// folder. The end of the chain may be missing: a dangling link names the file to create. A link
+// that is not trusted ends the walk with ELOOP and its path in untrusted.
+bool ResolveLinks(const QString& hostPath, QString& resolved, int& err, QString& untrusted) {
     QString path = QFileInfo(hostPath).absoluteFilePath();
     for (int hops = 0; hops < 40; ++hops) {
         const QByteArray p = QFile::encodeName(path);
@@ -33,6 +44,11 @@ bool ResolveLinks(const QString& hostPath, QString& resolved, int& err) {
         if (::lstat(p.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             resolved = path;
             return true;
+        }
+        if (!LinkTrusted(path, st)) {
+            untrusted = path;
+            err = ELOOP;
+            return false;
         }
         char buf[PATH_MAX];
         const ssize_t n = ::readlink(p.constData(), buf, sizeof buf);
@@ -93,8 +109,16 @@ bool AtomicFile::open(const QString& hostPath) {
     errno_ = 0;
     target_ = hostPath;
     int err = 0;
-    if (!ResolveLinks(hostPath, target_, err))
-        return fail(QStringLiteral("Cannot replace '%1'").arg(hostPath), err);
+    QString untrusted;
+    if (!ResolveLinks(hostPath, target_, err, untrusted)) {
+        if (untrusted.isEmpty()) return fail(QStringLiteral("Cannot replace '%1'").arg(hostPath), err);
+        error_ = QStringLiteral("Cannot replace '%1': '%2' is a symbolic link of another user, which is not "
+                                "followed; nothing was written")
+                     .arg(hostPath, untrusted);
+        errno_ = err;
+        Journal(error_);
+        return false;
+    }
     const QByteArray target = QFile::encodeName(target_);
     struct stat old {};
     const bool replacing = ::stat(target.constData(), &old) == 0;

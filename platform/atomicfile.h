@@ -6,7 +6,10 @@
 // The replacement behaves as writing the file would on the Windows platform: a file the caller
 // may not write (no write permission, or a read-only file, whoever asks) is refused with
 // EACCES; the new file keeps the owner, group and mode of the old one; a symbolic link is
-// written through, so the link stays and the file it names gets the new content.
+// written through, so the link stays and the file it names gets the new content. A link is
+// followed only when it belongs to the writing user or to the owner of its folder - the user's
+// own links in the user's own folders; a link another user planted in a folder others may
+// write is refused with ELOOP and nothing is written.
 //
 // The temporary file is named ".<name>.<pid>.XXXXXX". A writer killed before its rename leaves
 // it behind; the next write beside the same target removes the leftovers of writers whose

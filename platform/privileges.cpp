@@ -12,6 +12,7 @@
 #include <cstring>
 #include <grp.h>
 #include <linux/capability.h>
+#include <linux/securebits.h>
 #include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -29,6 +30,28 @@ bool CapGet(__user_cap_data_struct (&data)[2]) {
 
 QString ErrnoText() {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Uid 0 gains nothing at exec, setuid changes leave the capability sets alone (they are emptied
+// on purpose afterwards), capabilities are not kept across a change of uid and never raised
+// into the ambient set - and none of it can be undone.
+constexpr unsigned long ExecSecureBits = SECBIT_NOROOT | SECBIT_NOROOT_LOCKED | SECBIT_NO_SETUID_FIXUP |
+                                         SECBIT_NO_SETUID_FIXUP_LOCKED | SECBIT_KEEP_CAPS_LOCKED |
+                                         SECBIT_NO_CAP_AMBIENT_RAISE | SECBIT_NO_CAP_AMBIENT_RAISE_LOCKED;
+
+bool BoundingSetEmpty() {
+    for (int cap = 0; cap < 64; ++cap) {
+        const int r = ::prctl(PR_CAPBSET_READ, cap, 0, 0, 0);
+        if (r < 0) break; // past the kernel's last capability
+        if (r == 1) return false;
+    }
+    return true;
+}
+
+bool HoldsSetpcap() {
+    __user_cap_data_struct data[2]{};
+    if (!CapGet(data)) return false;
+    return (data[CAP_SETPCAP / 32].effective >> (CAP_SETPCAP % 32)) & 1u;
 }
 
 } // namespace
@@ -63,6 +86,10 @@ Facts Ops::Gather() {
         for (const auto& d : data)
             if (d.effective || d.permitted || d.inheritable) f.anyCapability = true;
     }
+    f.noNewPrivs = ::prctl(PR_GET_NO_NEW_PRIVS, 0, 0, 0, 0) == 1;
+    const int bits = ::prctl(PR_GET_SECUREBITS, 0, 0, 0, 0);
+    f.execLocked = bits >= 0 && (static_cast<unsigned long>(bits) & ExecSecureBits) == ExecSecureBits &&
+                   BoundingSetEmpty();
     QString dir = winpath::prefixDir();
     struct stat st {};
     for (;;) {
@@ -80,6 +107,20 @@ Facts Ops::Gather() {
 
 int Ops::OpenPorts() {
     return VorlixIO_OpenHardware();
+}
+
+bool Ops::LockExec() {
+    bool ok = true;
+    // Without CAP_SETPCAP (a file capability for the ports only) neither can be changed; the
+    // process is not uid 0 then, and no_new_privs keeps an exec from gaining anything.
+    if (HoldsSetpcap()) {
+        if (::prctl(PR_SET_SECUREBITS, ExecSecureBits, 0, 0, 0) != 0) ok = false;
+        for (int cap = 0; cap < 64 && ok; ++cap)
+            if (::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0 && errno != EINVAL) ok = false;
+    }
+    ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) ok = false;
+    return ok;
 }
 
 bool Ops::BecomeUser(uid_t uid, gid_t gid) {
@@ -115,6 +156,10 @@ bool TakePortsAndDropPrivileges(Ops& ops) {
                                        : QStringLiteral("no permission")));
     }
     bool ok = true;
+    if (plan.dropCapabilities && !ops.LockExec()) {
+        ops.Journal(QStringLiteral("could not lock the privileges of started programs: %1").arg(ErrnoText()));
+        ok = false;
+    }
     if (plan.uid) {
         if (ops.BecomeUser(*plan.uid, plan.gid.value_or(*plan.uid))) {
             ops.Journal(
@@ -131,7 +176,9 @@ bool TakePortsAndDropPrivileges(Ops& ops) {
     if (!plan.openPorts && !plan.dropCapabilities && !plan.uid) return true;
     // Whatever the steps said, the process must hold nothing now.
     const Facts after = ops.Gather();
-    if (after.rawio || after.anyCapability ||
+    const bool root = after.euid == 0 || after.ruid == 0;
+    const bool execOpen = plan.dropCapabilities && (!after.noNewPrivs || (root && !after.execLocked));
+    if (after.rawio || after.anyCapability || execOpen ||
         (plan.uid && (after.euid != *plan.uid || after.ruid != *plan.uid))) {
         ops.Journal(
             QStringLiteral("privileges are still held after dropping them; the program does not start"));

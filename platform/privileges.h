@@ -4,7 +4,10 @@
 // So the start takes it first and drops everything else before any file of the prefix is read:
 // the capability sets always, and a root run becomes an ordinary user again - the caller
 // behind a set-user-id program, or for a run as root (sudo) the owner of the prefix, so that
-// the files it writes stay the user's.
+// the files it writes stay the user's. What the process starts later (System Info) must not get
+// back what was dropped: a process that stays uid 0 would regain every capability at its next
+// exec, so before that the securebits are locked against it, the bounding set is emptied, the
+// ambient set cleared and no_new_privs set.
 #pragma once
 
 #include <QString>
@@ -20,6 +23,9 @@ struct Facts {
     gid_t rgid = 0, egid = 0;
     bool rawio = false;         // CAP_SYS_RAWIO in the effective or permitted set
     bool anyCapability = false; // any capability in the effective, permitted or inheritable set
+    bool noNewPrivs = false;    // no_new_privs is set
+    // Securebits locked so that uid 0 gains nothing at exec, and the bounding set empty.
+    bool execLocked = false;
     // Owner of the prefix folder, or of its nearest existing parent when it does not exist yet.
     std::optional<uid_t> prefixUid;
     std::optional<gid_t> prefixGid;
@@ -44,14 +50,17 @@ public:
     // The port library's VORLIXIO_* status.
     virtual int OpenPorts();
     // Supplementary groups, gid, then uid; false when any step failed.
+    // Locks what a later exec may give (securebits, bounding and ambient set, no_new_privs);
+    // runs while the privilege is still held, since most of it needs CAP_SETPCAP.
+    virtual bool LockExec();
     virtual bool BecomeUser(uid_t uid, gid_t gid);
     virtual bool DropCapabilities();
     virtual void Journal(const QString& line);
 };
 
-// Runs the plan for the facts Ops gathers, in the order: ports, user, capabilities; then checks
-// that no privilege is left. False when a privilege could not be dropped: the program must not
-// go on then.
+// Runs the plan for the facts Ops gathers, in the order: ports, exec lock, user, capabilities;
+// then checks that no privilege is left and none can come back at an exec. False when a privilege could not
+// be dropped: the program must not go on then.
 bool TakePortsAndDropPrivileges(Ops& ops);
 bool TakePortsAndDropPrivileges();
 

@@ -129,12 +129,37 @@ QString lockFileOf(const QString& file) {
     return file + QStringLiteral(".lock");
 }
 
-// Keeps the damaged file aside, unchanged, and reports it once.
+// The copy kept aside by an earlier run of exactly these bytes, or an empty text. A damaged hive
+// stays as it is until a setting is saved, so every start would otherwise copy it and tell it
+// again.
+QString keptCopyOf(const QString& file, const QByteArray& bytes) {
+    const QFileInfo fi(file);
+    const QFileInfoList copies = fi.absoluteDir().entryInfoList(
+        {fi.fileName() + QStringLiteral(".damaged-*")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& c : copies) {
+        if (c.isSymLink() || c.size() != bytes.size()) continue;
+        const RegularFileRead r = ReadRegularFile(c.absoluteFilePath(), MaxHiveBytes);
+        if (r.ok() && r.bytes == bytes) return c.absoluteFilePath();
+    }
+    return {};
+}
+
+// Keeps the damaged file aside, unchanged, and reports it once: once in a run, and once for
+// the same damaged content in later runs, which find their copy aside already.
 void keepDamaged(Loaded& l, const QByteArray& bytes, const text::Damage& d, mode_t mode) {
     const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
     const auto seen = damageSeen.constFind(l.file);
     if (seen != damageSeen.constEnd() && seen->hash == hash) {
         l.frozen = !seen->keptAside;
+        return;
+    }
+    if (const QString earlier = keptCopyOf(l.file, bytes); !earlier.isEmpty()) {
+        damageSeen.insert(l.file, DamageSeen{hash, true});
+        l.frozen = false;
+        Journal(QStringLiteral("registry file %1 still damaged at line %2 (%3), as kept in %4 before")
+                    .arg(l.file)
+                    .arg(d.firstBadLine)
+                    .arg(d.reason, earlier));
         return;
     }
     const QString base = l.file + QStringLiteral(".damaged-") +

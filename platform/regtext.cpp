@@ -273,6 +273,16 @@ QStringList lines(const QByteArray& bytes) {
     return out;
 }
 
+bool hasLoneSurrogate(QStringView t) {
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate())
+            ++i;
+        else if (t[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 bool isHeader(QStringView t) {
     return t == QLatin1String("REGEDIT4") || t == QLatin1String("Windows Registry Editor Version 5.00");
 }
@@ -375,6 +385,13 @@ Damage Parse(const QByteArray& bytes, Hive& h) {
         }
         const QStringView t = QStringView(line).trimmed();
         if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) continue;
+        // Half of a UTF-16 pair (a hive in UTF-16 cut or edited badly) cannot be written as
+        // UTF-8: it would become "?" and merge two names that differ in it. The line is damage.
+        if (hasLoneSurrogate(t)) {
+            bad(lineNo, span, QStringLiteral("a character is half of a UTF-16 pair"));
+            if (t.startsWith(QLatin1Char('['))) section = Section::Bad;
+            continue;
+        }
         if (isHeader(t)) {
             headerSeen = true;
             continue;

@@ -7,7 +7,8 @@
 // platform does on import. The damage is reported to the caller: the first bad line and how
 // many lines were skipped. Files in UTF-8, in the ANSI code page and in UTF-16LE with a byte
 // order mark are read, with either "REGEDIT4" or "Windows Registry Editor Version 5.00" as
-// their first line; what is written is always REGEDIT4 text in UTF-8.
+// their first line; what is written is always REGEDIT4 text in UTF-8. A line holding half of a
+// UTF-16 surrogate pair is damage too: it has no UTF-8 form and would read back as another name.
 #pragma once
 
 #include <QByteArray>

@@ -76,4 +76,40 @@ RegularFileRead ReadRegularFile(const QString& hostPath, qint64 maxBytes) {
     return r;
 }
 
+int AppendToRegularFile(const QString& hostPath, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(hostPath);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) return ELOOP;
+        if (!S_ISREG(st.st_mode)) return EINVAL;
+    }
+    // O_NOFOLLOW again: a link planted between the look and the open is refused just the same.
+    const int fd =
+        ::open(name.constData(),
+               O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) return errno;
+    int err = 0;
+    if (::fstat(fd, &st) != 0)
+        err = errno;
+    else if (!S_ISREG(st.st_mode))
+        err = EINVAL;
+    for (const char *p = bytes.constData(), *end = p + bytes.size(); err == 0 && p < end;) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(end - p));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            err = n < 0 ? errno : EIO;
+        else
+            p += n;
+    }
+    ::close(fd);
+    return err;
+}
+
+QString AppendRefusalText(int err) {
+    if (err == ELOOP)
+        return QStringLiteral("it is a symbolic link, which is not followed; nothing was written");
+    if (err == EINVAL) return QStringLiteral("not a regular file");
+    return SystemErrorText(err);
+}
+
 } // namespace vx

@@ -33,4 +33,12 @@ struct RegularFileRead {
 // Reads the whole of hostPath when it is a regular file of at most maxBytes.
 RegularFileRead ReadRegularFile(const QString& hostPath, qint64 maxBytes);
 
+// Appends bytes to hostPath, creating it (mode 0644) when it does not exist. The file is named
+// inside a folder that others may be able to write (a log folder), so a symbolic link of that
+// name is never followed: a link is refused with ELOOP, and anything but a regular file with
+// EINVAL, before a byte is written. The open never blocks. 0 on success, else the errno.
+int AppendToRegularFile(const QString& hostPath, const QByteArray& bytes);
+// The reason AppendToRegularFile gave, as a sentence part for the journal.
+QString AppendRefusalText(int err);
+
 } // namespace vx

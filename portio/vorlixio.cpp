@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "vorlixio.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cerrno>
 #include <cstdio>
@@ -69,6 +70,7 @@ struct State {
     int devPort = -1;    // /dev/port when ioperm could not be had
     std::string openWhy; // the system's answers when the access could not be taken
     std::bitset<kWindowCount> granted;
+    std::bitset<kWindowCount> readable; // read only, besides the granted ports
     unsigned refused = 0;
     bool failed = false;
     int failedPort = 0;
@@ -141,8 +143,9 @@ std::string AccessFailureText(const State& s, uint16_t port) {
 }
 
 // The check in front of the bus and the hardware alike: true when the access may go on.
-bool Admit(State& s, uint16_t port) {
-    if (Granted(s, port)) return true;
+bool Admit(State& s, uint16_t port, bool read) {
+    if (Granted(s, port) || (read && InWindow(port) && s.readable.test(port - VORLIXIO_FIRST_PORT)))
+        return true;
     ++s.refused;
     NoteFailure(s, port, VORLIXIO_FAIL_OUT_OF_RANGE,
                 "I/O port " + Hex(port) +
@@ -174,7 +177,7 @@ int16_t In8255(int16_t port) {
     State& s = state();
     std::lock_guard guard(s.lock);
     const auto p = static_cast<uint16_t>(port);
-    if (!Admit(s, p)) return 0;
+    if (!Admit(s, p, true)) return 0;
     if (s.busInstalled) return s.bus.in ? s.bus.in(s.bus.context, p) : 0;
     if (!HardwareReady(s, p)) return 0;
     uint8_t b = 0;
@@ -190,7 +193,7 @@ int16_t Out8255(int16_t port, int16_t value) {
     std::lock_guard guard(s.lock);
     const auto p = static_cast<uint16_t>(port);
     const auto v = static_cast<uint8_t>(value & 0xFF);
-    if (!Admit(s, p)) return v;
+    if (!Admit(s, p, false)) return v;
     if (s.busInstalled) {
         if (s.bus.out) s.bus.out(s.bus.context, p, v);
     } else if (HardwareReady(s, p)) {
@@ -214,10 +217,26 @@ int VorlixIO_GrantBoard(int16_t output, int16_t input, int16_t control) {
     return 1;
 }
 
+void VorlixIO_GrantReads(int16_t first, int16_t last) {
+    State& s = state();
+    std::lock_guard guard(s.lock);
+    const unsigned from = std::max<unsigned>(static_cast<uint16_t>(first), VORLIXIO_FIRST_PORT);
+    const unsigned to = std::min<unsigned>(static_cast<uint16_t>(last), VORLIXIO_LAST_PORT);
+    for (unsigned p = from; p <= to; ++p)
+        s.readable.set(p - VORLIXIO_FIRST_PORT);
+}
+
+void VorlixIO_RevokeReads(void) {
+    State& s = state();
+    std::lock_guard guard(s.lock);
+    s.readable.reset();
+}
+
 void VorlixIO_RevokeAll(void) {
     State& s = state();
     std::lock_guard guard(s.lock);
     s.granted.reset();
+    s.readable.reset();
 }
 
 int VorlixIO_PortGranted(int16_t port) {

@@ -4,7 +4,8 @@
 // In8255 and Out8255 are the interface the program switches and reads the boards through.
 // The library serves only ports it has been granted: the ports of the configured boards
 // (VorlixIO_GrantBoard), and only inside the window H200-H403, the board addresses the
-// configuration accepts (H200 to H400) plus the width of a board's register block. Every other
+// configuration accepts (H200 to H400) plus the width of a board's register block, and for
+// reading only the ports of a range granted for a listing (VorlixIO_GrantReads). Every other
 // call is refused before it reaches the hardware or an installed bus: a refused read gives 0
 // (every relay and input off), a refused write does nothing, and the refusal is counted and
 // noted as the library's failure, so the program can say why instead of pretending.
@@ -61,6 +62,12 @@ VORLIXIO_API int VorlixIO_PortInWindow(int16_t port);
 // none). All given ports must lie inside the window; otherwise none is granted and 0 is
 // returned. Grants add up until VorlixIO_RevokeAll.
 VORLIXIO_API int VorlixIO_GrantBoard(int16_t output, int16_t input, int16_t control);
+// Admits reads (never writes) of every port from first to last, clipped to the window, besides
+// the boards' ports, until VorlixIO_RevokeReads or VorlixIO_RevokeAll. For a listing of the
+// ports that looks for a card not configured yet; the boards' grants are left as they are.
+VORLIXIO_API void VorlixIO_GrantReads(int16_t first, int16_t last);
+VORLIXIO_API void VorlixIO_RevokeReads(void);
+// Revokes every grant, the reads of VorlixIO_GrantReads too.
 VORLIXIO_API void VorlixIO_RevokeAll(void);
 VORLIXIO_API int VorlixIO_PortGranted(int16_t port);
 // Accesses refused so far (not granted, or no hardware access).

@@ -3,21 +3,16 @@
 
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
-#include "platform/atomicfile.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/journal.h"
 #include "platform/msgbox.h"
+#include "platform/safefile.h"
 #include "platform/winpath.h"
 #include "portio/vorlixio.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QStringList>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vx {
 
@@ -55,48 +50,29 @@ QString TimeText(const QTime& t) {
 // Appends lines to a log file, each ended by CR LF, in the Windows code page. A log line that
 // cannot be written is lost without a box: the scheduler must go on switching whatever happens
 // to the log folder. The journal hears of it once when the log stops being written (or fails
-// for another reason), not every minute. The open never blocks and only a regular file is written, so a FIFO
-// of the log's name cannot hold up the tick.
+// for another reason), not every minute. The open never blocks and only a regular file is
+// written, so a FIFO of the log's name cannot hold up the tick; the log folder may be one that
+// others can write, so a link of the log's name is refused rather than followed.
 void AppendLines(const QString& windowsPath, const QStringList& lines) {
     static QString lastFailure; // the journal's last line about the log; empty while it is written
     const QString host = winpath::toHost(windowsPath);
-    const QByteArray name = QFile::encodeName(host);
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += toAnsi(line + vbCrLf);
-    int err = 0;
-    struct stat st {};
-    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        err = EINVAL;
-    } else if (const int fd = ::open(name.constData(),
-                                     O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
-               fd < 0) {
-        err = errno;
-    } else {
-        if (::fstat(fd, &st) != 0)
-            err = errno;
-        else if (!S_ISREG(st.st_mode))
-            err = EINVAL;
-        for (const char *p = bytes.constData(), *end = p + bytes.size(); err == 0 && p < end;) {
-            const ssize_t n = ::write(fd, p, static_cast<size_t>(end - p));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0)
-                err = n < 0 ? errno : EIO;
-            else
-                p += n;
-        }
-        ::close(fd);
-    }
+    const int err = AppendToRegularFile(host, bytes);
     if (err == 0) {
         lastFailure.clear();
         return;
     }
     const QString failure =
-        QStringLiteral("Cannot write the daily log '%1': %2")
-            .arg(host, err == EINVAL ? QStringLiteral("not a regular file") : SystemErrorText(err));
+        QStringLiteral("Cannot write the daily log '%1': %2").arg(host, AppendRefusalText(err));
     if (failure != lastFailure) Journal(failure);
     lastFailure = failure;
 }
+
+// The ports the listing reads.
+constexpr int ListingFirstPort = 0x200;
+constexpr int ListingLastPort = 0x3FF;
 
 bool LogBoardSet(int b) {
     return ConfigRecord.Boards[static_cast<std::size_t>(b)].LogBoard != 0;
@@ -179,6 +155,10 @@ QString LogFileNameGet(const QDate& today) {
     return ConfigRecord.LogFilePath + ConfigRecord.LogFileName;
 }
 
+std::int64_t LogMinuteOf(const LocalTime& at) {
+    return at.date.toJulianDay() * 1440 + at.seconds / 60;
+}
+
 void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts& inputs) {
     LogWriteStateLine(d, states, inputs, LocalNow());
 }
@@ -187,9 +167,10 @@ void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts&
                        const LocalTime& at) {
     if (!ConfigRecord.LoggingOnOff) return;
     const QTime now = at.time();
-    if (now.minute() == d.LastLoggedMinute) return;
+    const std::int64_t minute = LogMinuteOf(at);
+    if (minute == d.LastLoggedMinute) return;
     // Set before writing: a line that cannot be written is not tried again in this minute.
-    d.LastLoggedMinute = static_cast<std::int16_t>(now.minute());
+    d.LastLoggedMinute = minute;
 
     QString line = TimeText(now) + QLatin1Char(' ');
     for (int b = 0; b <= HighestBoardIndex; ++b)
@@ -214,49 +195,30 @@ void LogWriteAction(RelayData& d, const QString& action, const QString& detail) 
 void LogListAddressesH200H3FF(RelayData& d) {
     const TickStopped stopped(d);
     const QString path = LogFileNameGet();
-    // Real ports are read only while boards are in use and the library may reach them, and then
-    // only the boards' own ports: a read of another card's register is not harmless (a serial
-    // port's receive register loses its byte). Otherwise the listing shows the emulation.
+    // The listing is how a card's address is found, a card not configured yet included, so it
+    // reads every port of the range from the hardware, in emulation mode too. Those reads are
+    // admitted for the listing's duration only; writes stay limited to the boards' own ports.
     BoardsGrantPorts();
-    const bool real = !ConfigRecord.RunNoBoards && VorlixIO_AccessGranted() != 0;
+    VorlixIO_GrantReads(ListingFirstPort, ListingLastPort);
     QStringList lines;
-    if (real) {
-        QStringList read;
-        for (int port = 0x200; port <= 0x3FF; ++port)
-            if (VorlixIO_PortGranted(static_cast<std::int16_t>(port)))
-                read << QStringLiteral("H") + QString::number(port, 16).toUpper();
-        lines << QStringLiteral("-------Read from the I/O ports: the boards' own ports ") +
-                     (read.isEmpty() ? QStringLiteral("(none)") : read.join(QLatin1Char(' '))) +
-                     QStringLiteral("; the others are not read and show as off");
-    } else {
-        lines << (ConfigRecord.RunNoBoards
-                      ? QStringLiteral(
-                            "-------Emulation Mode: listed from the simulated bus, no I/O port was read")
-                      : QStringLiteral(
-                            "-------No access to the I/O ports: listed from the simulated bus, no I/O "
-                            "port was read"));
-    }
     const auto portLines = [&](int from, int to) {
         for (int port = from; port <= to; ++port) {
-            const auto p = static_cast<std::int16_t>(port);
-            std::uint8_t byte = 0;
-            if (!real)
-                byte = EmulatedPortByte(d, p);
-            else if (VorlixIO_PortGranted(p))
-                byte = static_cast<std::uint8_t>(In8255(p) & 0xFF);
+            const auto byte = static_cast<std::uint8_t>(In8255(static_cast<std::int16_t>(port)) & 0xFF);
             lines << QStringLiteral("Decimal: ") + QString::number(port) + QStringLiteral(" Hex: ") +
                          QString::number(port, 16).toUpper() + QStringLiteral(" :") + StateText(byte);
         }
     };
     lines << QStringLiteral("-------Begin H200-H279----------------------------");
-    portLines(0x200, 0x27F);
+    portLines(ListingFirstPort, 0x27F);
     lines << QStringLiteral("-------End   H200-H279----------------------------")
           << QStringLiteral("-------Begin H280-H3FF----------------------------");
-    portLines(0x280, 0x3FF);
+    portLines(0x280, ListingLastPort);
     lines << QStringLiteral("-------End   H280-H3FF----------------------------");
+    VorlixIO_RevokeReads();
     AppendLines(path, lines);
-    // A listing of ports the library could not reach would show only zeros: say so.
-    if (real) PortAccessCheck(d);
+    // A listing of ports the library could not reach shows only zeros: say so, in emulation
+    // mode too, since the listing reads the hardware there as well.
+    PortAccessCheck(d, PortCheck::EvenInEmulation);
 }
 
 } // namespace vx

@@ -17,6 +17,8 @@ QString ShortDateText(const QDate& date);
 // Full path of today's log file, after storing a changed file name.
 QString LogFileNameGet();
 QString LogFileNameGet(const QDate& today);
+// The clock minute a state line stands for: the day and the minute of the day.
+std::int64_t LogMinuteOf(const LocalTime& at);
 void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts& inputs);
 // The same at the clock reading of the tick that calls it.
 void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts& inputs, const LocalTime& at);

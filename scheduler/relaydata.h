@@ -57,7 +57,9 @@ public:
     // A message the engine meets on its own (boards out of range, ports not reachable), which
     // must not hold the relays. Without a window it is shown at once; the window shows it once
     // its timer runs again.
-    enum class Notice { PortAccess, BoardRange };
+    // PortListing: the port access failed for the port listing, which reads the hardware in
+    // emulation mode too, so the message stands there as well.
+    enum class Notice { PortAccess, BoardRange, PortListing };
     virtual void ShowNotice(Notice kind, const QString& text);
 };
 
@@ -124,8 +126,10 @@ struct RelayData {
     // TickStopped guards open on this data; only the outermost one starts the tick again.
     int TickStops = 0;
 
-    // Clock minute of the last state line of the daily log.
-    std::int16_t LastLoggedMinute = 0;
+    // The whole clock minute (day and minute of the day) of the last state line of the daily
+    // log, as LogMinuteOf gives it; -1 before the first line. The minute of the hour alone would
+    // take a clock set by whole hours for the minute already logged.
+    std::int64_t LastLoggedMinute = -1;
 
     // The user has been told that the port library could not reach a port; once is enough.
     bool PortFailureReported = false;

@@ -23,6 +23,15 @@ const BoardRecord* BoardAt(int board) {
     return &ConfigRecord.Boards[static_cast<std::size_t>(board)];
 }
 
+// A port of the board whose stored text the load could not read as a number.
+bool PortTextNotRead(int board) {
+    const BoardRecord* rec = BoardAt(board);
+    if (!rec) return false;
+    for (const QString& t : rec->PortTextsNotRead)
+        if (!t.isEmpty()) return true;
+    return false;
+}
+
 // The grants last handed to the port library: the output, input and control port of each
 // board, or nothing for a board that is not driven. The library is told again whenever the
 // record holds other values (the configuration windows change it in place).
@@ -41,7 +50,7 @@ GrantedPorts WantedGrants() {
         const BoardRecord& r = ConfigRecord.Boards[static_cast<std::size_t>(b)];
         g.ports[static_cast<std::size_t>(b)] = {r.BaseAddress, r.InputAddress, r.CntlAddress};
         g.driven[static_cast<std::size_t>(b)] =
-            BoardPortsAllowed(r.BaseAddress, r.InputAddress, r.CntlAddress);
+            BoardPortsAllowed(r.BaseAddress, r.InputAddress, r.CntlAddress) && !PortTextNotRead(b);
     }
     return g;
 }
@@ -69,10 +78,10 @@ void PortWrite(std::int16_t port, std::uint8_t value) {
     Out8255(port, value);
 }
 
-// A board is driven outside emulation mode when all of its ports are allowed; otherwise it runs
-// in emulation like every board in emulation mode.
-bool Driven(std::int16_t base, std::int16_t input, std::int16_t cntl) {
-    return !EmulationOn() && BoardPortsAllowed(base, input, cntl);
+// A board is driven outside emulation mode when all of its ports are allowed and were read;
+// otherwise it runs in emulation like every board in emulation mode.
+bool Driven(int board, std::int16_t base, std::int16_t input, std::int16_t cntl) {
+    return !EmulationOn() && BoardPortsAllowed(base, input, cntl) && !PortTextNotRead(board);
 }
 
 // The emulated output register that stands for an output port: the first board (in index order)
@@ -97,14 +106,14 @@ std::uint8_t EmulatedInputFor(const RelayData& d, std::int16_t input) {
     return 0;
 }
 
-void RelayBitChange(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl, int relay,
-                    bool on, std::uint8_t& byte) {
+void RelayBitChange(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl, int board,
+                    int relay, bool on, std::uint8_t& byte) {
     if (base == 0) return;
     const std::uint8_t mask = GetANDOR(relay);
     const auto apply = [&](std::uint8_t v) {
         return static_cast<std::uint8_t>(on ? (v | mask) : (v & static_cast<std::uint8_t>(~mask)));
     };
-    if (!Driven(base, input, cntl)) {
+    if (!Driven(board, base, input, cntl)) {
         std::uint8_t& reg = EmulatedRegisterForOutput(d, base);
         reg = apply(reg);
         byte = reg;
@@ -165,22 +174,37 @@ void BoardRangeCheck(RelayData& d, int board, std::int16_t base, std::int16_t in
         const char* label;
         std::int16_t value;
     } ports[] = {{"On/Off Address", base}, {"Inputs Address", input}, {"Control Address", cntl}};
-    QStringList bad;
-    for (const auto& p : ports)
-        if (!BoardPortAllowed(p.value))
-            bad << QString::fromLatin1(p.label) + QLatin1Char(' ') + HexAndDec(p.value);
-    if (bad.isEmpty()) return;
-    const QString text =
-        QStringLiteral("Board ") + QString::number(board + 1) + QStringLiteral(" is not driven: ") +
-        bad.join(QStringLiteral(", ")) + (bad.size() > 1 ? QStringLiteral(" lie") : QStringLiteral(" lies")) +
-        QStringLiteral(" outside the range H%1-H%2 (Dec %3-%4)")
-            .arg(QString::number(VORLIXIO_FIRST_PORT, 16).toUpper(),
-                 QString::number(VORLIXIO_LAST_PORT, 16).toUpper())
-            .arg(VORLIXIO_FIRST_PORT)
-            .arg(VORLIXIO_LAST_PORT) +
-        QStringLiteral(" allowed for board ports. No port of this board is touched; its relays "
-                       "run in emulation until File, Configuration gives it addresses in that "
-                       "range.");
+    const BoardRecord* rec = BoardAt(board);
+    QStringList outside, unread;
+    for (std::size_t k = 0; k < std::size(ports); ++k) {
+        const QString label = QString::fromLatin1(ports[k].label);
+        // A text the load could not read stands for the port, whatever value the field kept.
+        if (rec && !rec->PortTextsNotRead[k].isEmpty())
+            unread << label + QStringLiteral(" \"") + rec->PortTextsNotRead[k] + QLatin1Char('"');
+        else if (!BoardPortAllowed(ports[k].value))
+            outside << label + QLatin1Char(' ') + HexAndDec(ports[k].value);
+    }
+    if (outside.isEmpty() && unread.isEmpty()) return;
+    const QString range = QStringLiteral("the range H%1-H%2 (Dec %3-%4) allowed for board ports")
+                              .arg(QString::number(VORLIXIO_FIRST_PORT, 16).toUpper(),
+                                   QString::number(VORLIXIO_LAST_PORT, 16).toUpper())
+                              .arg(VORLIXIO_FIRST_PORT)
+                              .arg(VORLIXIO_LAST_PORT);
+    QStringList why;
+    if (!outside.isEmpty())
+        why << outside.join(QStringLiteral(", ")) +
+                   (outside.size() > 1 ? QStringLiteral(" lie") : QStringLiteral(" lies")) +
+                   QStringLiteral(" outside ") + range;
+    if (!unread.isEmpty())
+        why << unread.join(QStringLiteral(", ")) +
+                   (unread.size() > 1 ? QStringLiteral(" are not port numbers")
+                                      : QStringLiteral(" is not a port number")) +
+                   QStringLiteral(" (the registry holds a decimal number for each port)");
+    const QString text = QStringLiteral("Board ") + QString::number(board + 1) +
+                         QStringLiteral(" is not driven: ") + why.join(QStringLiteral("; ")) +
+                         QStringLiteral(". No port of this board is touched; its relays run in emulation "
+                                        "until File, Configuration gives it addresses in ") +
+                         (outside.isEmpty() ? range : QStringLiteral("that range")) + QLatin1Char('.');
     if (text == d.BoardRangeReported) return;
     d.BoardRangeReported = text;
     Journal(text);
@@ -238,15 +262,17 @@ QString PortAccessMessage(const PortAccessState& s) {
     return lead + vbCrLf + vbCrLf + s.text;
 }
 
-void PortAccessCheck(RelayData& d) {
-    // In emulation mode no port is used, so there is nothing to tell.
-    if (d.PortFailureReported || EmulationOn()) return;
+void PortAccessCheck(RelayData& d, PortCheck when) {
+    // In emulation mode no board's port is used, so there is nothing to tell.
+    if (d.PortFailureReported || (EmulationOn() && when != PortCheck::EvenInEmulation)) return;
     const PortAccessState s = portProbe ? portProbe() : PortAccessLibraryState();
     if (!s.failed) return;
     // Set before the message: a tick that runs while it is open must not tell it a second time.
     d.PortFailureReported = true;
     Journal(s.text);
-    d.View().ShowNotice(RelayView::Notice::PortAccess, PortAccessMessage(s));
+    d.View().ShowNotice(when == PortCheck::EvenInEmulation ? RelayView::Notice::PortListing
+                                                           : RelayView::Notice::PortAccess,
+                        PortAccessMessage(s));
 }
 
 void RelaysApplyWantedState(RelayData& d) {
@@ -338,7 +364,7 @@ void BoardPortsInit(RelayData& d, std::int16_t base, std::int16_t input, std::in
     // Told at start and after a configuration change, in emulation mode too: the board would
     // not be driven when emulation is switched off.
     BoardRangeCheck(d, board, base, input, cntl);
-    if (!Driven(base, input, cntl)) return;
+    if (!Driven(board, base, input, cntl)) return;
     if (cntl == 0 || config == 0) return;
     // The control word first: it makes the 8255's ports outputs before they are cleared.
     PortWrite(cntl, static_cast<std::uint8_t>(config & 0xFF));
@@ -349,23 +375,23 @@ void BoardPortsInit(RelayData& d, std::int16_t base, std::int16_t input, std::in
 }
 
 void RelayBitSet(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
-                 std::int16_t /*config*/, int /*board*/, int relay, std::uint8_t& byte) {
-    RelayBitChange(d, base, input, cntl, relay, true, byte);
+                 std::int16_t /*config*/, int board, int relay, std::uint8_t& byte) {
+    RelayBitChange(d, base, input, cntl, board, relay, true, byte);
 }
 
 void RelayBitClear(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
-                   std::int16_t /*config*/, int /*board*/, int relay, std::uint8_t& byte) {
-    RelayBitChange(d, base, input, cntl, relay, false, byte);
+                   std::int16_t /*config*/, int board, int relay, std::uint8_t& byte) {
+    RelayBitChange(d, base, input, cntl, board, relay, false, byte);
 }
 
 namespace {
 
 // A read of one register of a board: nothing (0) where the board has no such port, the emulated
 // byte where the board is not driven, else the port itself.
-std::uint8_t BoardRegisterRead(RelayData& d, std::int16_t port, bool outputs, std::int16_t base,
+std::uint8_t BoardRegisterRead(RelayData& d, std::int16_t port, bool outputs, int board, std::int16_t base,
                                std::int16_t input, std::int16_t cntl) {
     if (port == 0) return 0;
-    if (!Driven(base, input, cntl))
+    if (!Driven(board, base, input, cntl))
         return outputs ? EmulatedRegisterForOutput(d, base) : EmulatedInputFor(d, input);
     const std::uint8_t byte = PortRead(port);
     PortAccessCheck(d);
@@ -375,13 +401,13 @@ std::uint8_t BoardRegisterRead(RelayData& d, std::int16_t port, bool outputs, st
 } // namespace
 
 void BoardReadOutputs(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
-                      std::int16_t /*config*/, int /*board*/, int /*relay*/, std::uint8_t& byte) {
-    byte = BoardRegisterRead(d, base, true, base, input, cntl);
+                      std::int16_t /*config*/, int board, int /*relay*/, std::uint8_t& byte) {
+    byte = BoardRegisterRead(d, base, true, board, base, input, cntl);
 }
 
 void BoardReadInputs(RelayData& d, std::int16_t base, std::int16_t input, std::int16_t cntl,
-                     std::int16_t /*config*/, int /*board*/, int /*relay*/, std::uint8_t& byte) {
-    byte = BoardRegisterRead(d, input, false, base, input, cntl);
+                     std::int16_t /*config*/, int board, int /*relay*/, std::uint8_t& byte) {
+    byte = BoardRegisterRead(d, input, false, board, base, input, cntl);
 }
 
 void BoardConfigure(RelayData& d, int board) {
@@ -420,7 +446,7 @@ void BoardsZeroOutputsOnExit(RelayData& d) {
     for (int b = 0; b <= HighestBoardIndex; ++b) {
         const BoardRecord* rec = BoardAt(b);
         if (!rec || rec->ResetOnExit == 0 || rec->BaseAddress == 0 ||
-            !Driven(rec->BaseAddress, rec->InputAddress, rec->CntlAddress))
+            !Driven(b, rec->BaseAddress, rec->InputAddress, rec->CntlAddress))
             continue;
         PortWrite(rec->BaseAddress, 0);
         wrote = true;

@@ -77,6 +77,8 @@ QString PortAccessMessage(const PortAccessState& s);
 // After port accesses outside emulation mode: when the library could not reach a port, tells
 // the user once per run (RelayData::PortFailureReported) through the view, which shows it only
 // while the relays keep running, and writes the reason to the journal.
-void PortAccessCheck(RelayData& d);
+// EvenInEmulation: after reads that reach the hardware in emulation mode too.
+enum class PortCheck { OutsideEmulation, EvenInEmulation };
+void PortAccessCheck(RelayData& d, PortCheck when = PortCheck::OutsideEmulation);
 
 } // namespace vx

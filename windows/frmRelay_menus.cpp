@@ -11,7 +11,9 @@
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/commondialog.h"
+#include "platform/journal.h"
 #include "platform/msgbox.h"
+#include "platform/safefile.h"
 #include "platform/system.h"
 #include "platform/vberror.h"
 #include "platform/winpath.h"
@@ -25,7 +27,6 @@
 #include "windows/modShowSubForms.h"
 #include "windows/modStartup.h"
 
-#include <QFile>
 #include <exception>
 
 namespace vx {
@@ -490,11 +491,11 @@ QString frmRelay::ResourceListLine(int id, const QString& text) {
 
 void frmRelay::mnuDevPrintResourceFile_Click() {
     const TickStopped stopped(data);
-    // A file that cannot be opened simply receives nothing; the other still gets its lines.
-    QFile log(winpath::toHost(LogFileNameGet()));
-    QFile list(winpath::toHost(sys::AppPath() + QStringLiteral("\\nfoResourceList.txt")));
-    const bool logOpen = log.open(QIODevice::WriteOnly | QIODevice::Append);
-    const bool listOpen = list.open(QIODevice::WriteOnly | QIODevice::Append);
+    // A file that cannot be written simply receives nothing; the other still gets its lines.
+    // Neither follows a link of its name: the log folder and the program's folder may be
+    // writable by others.
+    const QString log = winpath::toHost(LogFileNameGet());
+    const QString list = winpath::toHost(sys::AppPath() + QStringLiteral("\\nfoResourceList.txt"));
     QByteArray bytes;
     const auto line = [&bytes](const QString& text) { bytes += toAnsi(text + vbCrLf); };
 
@@ -507,10 +508,9 @@ void frmRelay::mnuDevPrintResourceFile_Click() {
     }
     line(date + QStringLiteral(" ------Resources End Vorlix-------------------- ") + date);
 
-    if (logOpen) log.write(bytes);
-    if (listOpen) list.write(bytes);
-    log.close();
-    list.close();
+    for (const QString& file : {log, list})
+        if (const int err = AppendToRegularFile(file, bytes))
+            Journal(QStringLiteral("Cannot write '%1': %2").arg(file, AppendRefusalText(err)));
 }
 
 void frmRelay::mnuDevTestRoutine_Click() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/atomicfile.h"
+#include "tests/support/stderrcapture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/unattended.h"
 
@@ -288,6 +289,41 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"ToLinkToFile", QStringLiteral("chain.run"), QStringLiteral("plans/week.run"), true},
         LinkCase{"Dangling", QStringLiteral("plans/new.run"), QStringLiteral("plans/new.run")}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// A root run with a prefix of root's whose drive C others may write: a link another user
+// planted there under a name the program writes is not followed, in a chain neither, and the
+// file it names keeps its content. Links of the writer's own, or of the folder's owner, are.
+TEST_F(AtomicFileTest, ALinkPlantedByAnotherUserIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+    ASSERT_EQ(::chmod(nameOf(prefix.driveC()).constData(), 01777), 0);
+    const QString victim = prefix.path() + QStringLiteral("/victim");
+    ASSERT_TRUE(WriteFileAtomically(victim, "root's"));
+    const QString own = prefix.driveC(QStringLiteral("own.run"));
+    ASSERT_EQ(::symlink(nameOf(victim).constData(), nameOf(own).constData()), 0);
+    const QString planted = path();
+    ASSERT_EQ(::symlink(nameOf(victim).constData(), nameOf(planted).constData()), 0);
+    ASSERT_EQ(::lchown(nameOf(planted).constData(), 65534, 65534), 0);
+    // A link of the user's own that leads through the planted one.
+    const QString chain = prefix.driveC(QStringLiteral("chain.run"));
+    ASSERT_EQ(::symlink("VXRestart.run", nameOf(chain).constData()), 0);
+
+    for (const QString& name : {planted, chain}) {
+        AtomicFile f;
+        test::StderrCapture journal;
+        EXPECT_FALSE(f.open(name)) << name.toStdString();
+        EXPECT_EQ(f.errorNumber(), ELOOP);
+        EXPECT_TRUE(journal.text().contains(
+            QStringLiteral("is a symbolic link of another user, which is not followed")))
+            << journal.text().toStdString();
+    }
+    EXPECT_EQ(prefix.readFile(victim), QStringLiteral("root's"));
+    EXPECT_TRUE(QFileInfo(planted).isSymLink());
+    EXPECT_TRUE(filesInDriveC().filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty());
+
+    // The writer's own link is written through.
+    ASSERT_TRUE(WriteFileAtomically(own, "new"));
+    EXPECT_EQ(prefix.readFile(victim), QStringLiteral("new"));
+}
 
 } // namespace
 } // namespace vx

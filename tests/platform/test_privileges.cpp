@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -80,6 +81,13 @@ public:
         portsWhilePrivileged = now.euid == 0 || now.rawio;
         return portStatus;
     }
+    bool LockExec() override {
+        steps.push_back("lock");
+        if (!lockWorks) return false;
+        now.noNewPrivs = true;
+        now.execLocked = lockHolds;
+        return true;
+    }
     bool BecomeUser(uid_t uid, gid_t gid) override {
         steps.push_back("user " + std::to_string(uid) + ":" + std::to_string(gid));
         if (!userWorks) return false;
@@ -99,14 +107,17 @@ public:
 
     Facts now;
     int portStatus = VORLIXIO_GRANTED;
-    bool userWorks = true, capsWork = true, portsWhilePrivileged = false;
+    bool userWorks = true, capsWork = true, lockWorks = true, portsWhilePrivileged = false;
+    // The securebits and the bounding set take (they need CAP_SETPCAP, which a file capability
+    // for the ports alone does not give).
+    bool lockHolds = true;
     std::vector<std::string> steps, journal;
 };
 
 TEST(PrivilegeSteps, SudoTakesThePortsThenBecomesThePrefixOwnerThenDropsCapabilities) {
     FakeOps ops(F(0, 0, true, true, 1000));
     EXPECT_TRUE(TakePortsAndDropPrivileges(ops));
-    EXPECT_EQ(ops.steps, (std::vector<std::string>{"ports", "user 1000:1100", "caps"}));
+    EXPECT_EQ(ops.steps, (std::vector<std::string>{"ports", "lock", "user 1000:1100", "caps"}));
     EXPECT_TRUE(ops.portsWhilePrivileged);
     EXPECT_EQ(ops.now.euid, 1000u);
     ASSERT_FALSE(ops.journal.empty());
@@ -117,7 +128,7 @@ TEST(PrivilegeSteps, FileCapabilityKeepsTheUserAndDropsTheCapability) {
     FakeOps ops(F(1000, 1000, true, true, 1000));
     ops.portStatus = VORLIXIO_NO_PORT_ACCESS;
     EXPECT_TRUE(TakePortsAndDropPrivileges(ops));
-    EXPECT_EQ(ops.steps, (std::vector<std::string>{"ports", "caps"}));
+    EXPECT_EQ(ops.steps, (std::vector<std::string>{"ports", "lock", "caps"}));
     EXPECT_FALSE(ops.now.rawio);
     EXPECT_EQ(ops.journal[0], "port access could not be taken at start (this kernel offers no port access)");
 }
@@ -139,6 +150,29 @@ TEST(PrivilegeSteps, APrivilegeThatCannotBeDroppedStopsTheStart) {
     EXPECT_FALSE(TakePortsAndDropPrivileges(caps));
     EXPECT_EQ(caps.journal.back(),
               "privileges are still held after dropping them; the program does not start");
+}
+
+// What a later exec may give is locked before anything else is dropped; a root run that stays
+// uid 0 must have the securebits and the bounding set locked, any run no_new_privs.
+TEST(PrivilegeSteps, StartedProgramsCannotGetBackWhatWasDropped) {
+    FakeOps rootStays(F(0, 0, true, true, 0));
+    EXPECT_TRUE(TakePortsAndDropPrivileges(rootStays));
+    EXPECT_EQ(rootStays.steps, (std::vector<std::string>{"ports", "lock", "caps"}));
+
+    FakeOps unlocked(F(0, 0, true, true, 0));
+    unlocked.lockHolds = false;
+    EXPECT_FALSE(TakePortsAndDropPrivileges(unlocked));
+    EXPECT_EQ(unlocked.journal.back(),
+              "privileges are still held after dropping them; the program does not start");
+
+    // Not uid 0 afterwards: no_new_privs is enough.
+    FakeOps fileCap(F(1000, 1000, true, true, 1000));
+    fileCap.lockHolds = false;
+    EXPECT_TRUE(TakePortsAndDropPrivileges(fileCap));
+
+    FakeOps noLock(F(1000, 1000, true, true, 1000));
+    noLock.lockWorks = false;
+    EXPECT_FALSE(TakePortsAndDropPrivileges(noLock));
 }
 
 TEST(PrivilegeSteps, GatherReadsTheProcessAndThePrefixOwner) {
@@ -185,6 +219,42 @@ TEST(PrivilegeDrop, RootBecomesThePrefixOwnerWithNoCapabilityLeft) {
     EXPECT_TRUE(
         r.err.contains(QStringLiteral("vorlix: port access taken for H200-H403 before dropping privileges")))
         << r.err.toStdString();
+}
+
+// A root run with a prefix of root's stays uid 0 with no capability. A program it starts, as
+// Help > About > System Info does, must come up with none either: no capability in any set,
+// none left in the bounding set, and no_new_privs inherited.
+TEST(PrivilegeDrop, AProgramStartedByARootRunGetsNoCapabilityBack) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to stay uid 0 with a prefix of root's";
+    QTemporaryDir dir;
+    const QString prefix = dir.path() + QStringLiteral("/prefix");
+    ASSERT_TRUE(QDir().mkpath(prefix));
+    const QString status = dir.path() + QStringLiteral("/status.txt");
+    const QString script = dir.path() + QStringLiteral("/sysinfo.sh");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ncat /proc/self/status > \"$0.tmp\" && mv \"$0.tmp\" '" +
+                QFile::encodeName(status) + "'\n");
+    }
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const ToolRun r = RunTool(QStringLiteral(VX_PRIVTOOL), {script}, prefix);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_EQ(r.out, QStringLiteral("1 0 0 0 0 0 0 1 1")) << r.err.toStdString();
+    // The started program runs on its own: wait for what it wrote.
+    QFile f(status);
+    for (int i = 0; i < 200 && !f.exists(); ++i)
+        ::usleep(50000);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the started program wrote nothing";
+    std::map<std::string, std::string> fields;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0) fields[line.left(colon).toStdString()] = line.mid(colon + 1).trimmed().toStdString();
+    }
+    for (const char* name : {"CapInh", "CapPrm", "CapEff", "CapBnd", "CapAmb"})
+        EXPECT_EQ(fields[name], "0000000000000000") << name;
+    EXPECT_EQ(fields["NoNewPrivs"], "1");
+    EXPECT_EQ(fields["Uid"].substr(0, 1), "0") << fields["Uid"];
 }
 
 TEST(PrivilegeDrop, AFileCapabilityIsDroppedAfterThePortsAreTaken) {

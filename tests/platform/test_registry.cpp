@@ -248,6 +248,69 @@ INSTANTIATE_TEST_SUITE_P(Headers, Utf16HiveTest,
                          ::testing::Values("REGEDIT4", "Windows Registry Editor Version 5.00"),
                          [](const auto& i) { return i.index == 0 ? "Regedit4" : "Version5"; });
 
+// Half of a UTF-16 pair in a name cannot be written back: it would read as "?" and two names
+// that differ only there would become one. Such a line is damage, told and kept aside; the
+// names around it are read and written as they were.
+TEST_F(Utf16HiveTest, ANameWithHalfASurrogatePairIsToldNotMerged) {
+    const QString text =
+        QStringLiteral("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n") +
+        QStringLiteral("\"Snow\u2603\"=\"1\"\r\n\"Pair") + QChar(0xD83D) + QChar(0xDE00) +
+        QStringLiteral("\"=\"2\"\r\n\"A") + QChar(0xD800) + QStringLiteral("\"=\"3\"\r\n\"A") +
+        QChar(0xDC00) + QStringLiteral("\"=\"4\"\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\K") + QChar(0xD801) +
+        QStringLiteral("]\r\n\"X\"=\"5\"\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\K") + QChar(0xD802) +
+        QStringLiteral("]\r\n\"X\"=\"6\"\r\n");
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    writeHive(bytes);
+    const QString config = QStringLiteral("SOFTWARE\\Vorlix\\Config");
+    EXPECT_EQ(get(config, QStringLiteral("Snow\u2603")), QStringLiteral("1"));
+    EXPECT_EQ(get(config, QStringLiteral("Pair\U0001F600")), QStringLiteral("2"));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(boxes.last().prompt.contains(QStringLiteral("line 6: a character is half of a UTF-16 pair")))
+        << boxes.last().prompt.toStdString();
+    EXPECT_TRUE(boxes.last().prompt.contains(QStringLiteral("6 lines were skipped")))
+        << boxes.last().prompt.toStdString();
+    ASSERT_EQ(damagedCopies().size(), 1);
+
+    // Written back and read again as the next start does: nothing merged under a "?".
+    set(config, QStringLiteral("Later"), QStringLiteral("x"));
+    const QString written = QString::fromUtf8(hiveText());
+    EXPECT_FALSE(written.contains(QLatin1Char('?'))) << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral("\"Pair\U0001F600\"=\"2\"")));
+    EXPECT_EQ(get(config, QStringLiteral("A?")), QStringLiteral("<missing>"));
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\K?"), QStringLiteral("X")), QStringLiteral("<no key>"));
+    EXPECT_EQ(boxes.count(), 1u);
+}
+
+// A damaged hive stays damaged until a setting is saved: a later start that finds the same
+// content finds its copy aside and neither copies nor tells it again; other damage is new.
+TEST_F(RegistryTest, TheSameDamageIsCopiedAndToldOnceOverSeveralStarts) {
+    const auto start = [] {
+        QProcess p;
+        p.start(QStringLiteral(VX_REGTOOL), {QStringLiteral("get"), QStringLiteral("A")});
+        EXPECT_TRUE(p.waitForFinished(20000));
+        QStringList boxLines;
+        for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (l.startsWith(QStringLiteral("box: "))) boxLines << l;
+        return boxLines;
+    };
+    const QByteArray first =
+        "REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"A\"=\"1\"\r\nbad\r\n";
+    writeHive(first);
+    EXPECT_EQ(start().size(), 1);
+    EXPECT_EQ(damagedCopies().size(), 1);
+    for (int run = 0; run < 3; ++run)
+        EXPECT_TRUE(start().isEmpty()) << "start " << run + 2;
+    EXPECT_EQ(damagedCopies().size(), 1);
+    EXPECT_EQ(hiveText(), first);
+
+    const QByteArray second = first + "worse\r\n";
+    writeHive(second);
+    EXPECT_EQ(start().size(), 1);
+    EXPECT_TRUE(start().isEmpty());
+    ASSERT_EQ(damagedCopies().size(), 2);
+}
+
 // ---- hive files that are no hive -------------------------------------------------------------
 
 struct RefusedCase {

@@ -106,6 +106,30 @@ TEST_F(PortLibraryTest, ABoardIsGrantedItsOwnPortsOnlyAndAllOrNothing) {
     EXPECT_EQ(bus.accessCount(), 3u);
 }
 
+// Reads granted for a listing admit reads of their range inside the window, never a write,
+// and end with VorlixIO_RevokeReads or VorlixIO_RevokeAll; the boards' grants stay.
+TEST_F(PortLibraryTest, GrantedReadsAdmitReadsOnlyUntilRevoked) {
+    vorlixio::SimulatedBus bus;
+    bus.install();
+    ASSERT_TRUE(VorlixIO_GrantBoard(0x300, 0, 0));
+    VorlixIO_GrantReads(0x100, 0x3FF);
+    In8255(0x2A0);
+    In8255(0x3FF);
+    In8255(0x1FF); // outside the window: never
+    In8255(0x400); // inside the window, outside the reads
+    Out8255(0x2A0, 0x01);
+    Out8255(0x300, 0x02);
+    EXPECT_EQ(vorlixio::toString(bus.log()), "in 2A0=00, in 3FF=00, out 300=02");
+
+    VorlixIO_RevokeReads();
+    In8255(0x2A0);
+    In8255(0x300);
+    VorlixIO_GrantReads(0x200, 0x3FF);
+    VorlixIO_RevokeAll();
+    In8255(0x2A0);
+    EXPECT_EQ(vorlixio::toString(bus.log()), "in 2A0=00, in 3FF=00, out 300=02, in 300=02");
+}
+
 // --- the hardware ---------------------------------------------------------------------------
 
 TEST_F(PortLibraryTest, HardwareAccessCoversTheWindowOnlyAndServesGrantedPorts) {

@@ -4,6 +4,7 @@
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
 #include "platform/clock.h"
+#include "portio/vorlixio.h"
 #include "tests/support/doubles/simbus.h"
 #include "tests/support/doubles/testclock.h"
 #include "tests/support/paramnames.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace vx {
@@ -123,16 +125,42 @@ TEST_F(DailyLogTest, NameIsStoredOnlyWhenItChanges) {
 
 TEST_F(DailyLogTest, OneStateLinePerClockMinute) {
     clock.set(QDateTime(QDate(2001, 6, 28), QTime(8, 0, 10)));
-    // The minute starts at 0, so a first tick in minute 0 of an hour writes nothing.
+    // The first tick writes its line, even in minute 0 of an hour.
     for (int tick = 0; tick < 156; ++tick) { // 900 ms ticks to 08:02:29
         stateTick();
         clock.advance(900);
     }
     EXPECT_EQ(linesOf(Today28),
-              (QStringList{QStringLiteral("08:01:00 <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I "),
+              (QStringList{QStringLiteral("08:00:10 <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I "),
+                           QStringLiteral("08:01:00 <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I "),
                            QStringLiteral("08:02:00 <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I ")}));
-    EXPECT_EQ(d.LastLoggedMinute, 2);
+    EXPECT_EQ(d.LastLoggedMinute, LogMinuteOf({QDate(2001, 6, 28), 8 * 3600 + 2 * 60}));
     EXPECT_TRUE(view.timerCalls.empty()); // the tick owns the timer here
+}
+
+// A clock set back or forward by whole hours (by hand, or a time server after a wrong zone)
+// lands in the same minute of another hour: that minute is a new one and gets its line, and so
+// does the same minute of another day.
+TEST_F(DailyLogTest, AClockSetByWholeHoursOrDaysStillLogsTheNextMinute) {
+    const struct {
+        QDateTime to;
+        const char* line;
+    } steps[] = {
+        {QDateTime(QDate(2001, 6, 28), QTime(14, 5, 0)), "14:05:00"},
+        {QDateTime(QDate(2001, 6, 28), QTime(12, 5, 20)), "12:05:20"}, // back two hours
+        {QDateTime(QDate(2001, 6, 28), QTime(12, 5, 40)), nullptr},    // the same minute
+        {QDateTime(QDate(2001, 6, 28), QTime(17, 5, 1)), "17:05:01"},  // forward five hours
+        {QDateTime(QDate(2001, 6, 29), QTime(17, 5, 2)), "17:05:02"},  // a day later
+    };
+    QStringList want;
+    for (const auto& s : steps) {
+        clock.set(s.to);
+        stateTick();
+        if (s.line)
+            want << QString::fromLatin1(s.line) + QStringLiteral(" <1 - - 4 - - - 8>R><I<- 2 - - - - - ->I ");
+    }
+    EXPECT_EQ(linesOf(Today28), want.mid(0, 3));
+    EXPECT_EQ(linesOf(QStringLiteral("Vorlix_2001_06_29.Log")), want.mid(3));
 }
 
 TEST_F(DailyLogTest, LogBoardAndInputAddressDecideTheParts) {
@@ -151,7 +179,7 @@ TEST_F(DailyLogTest, LogBoardAndInputAddressDecideTheParts) {
         ConfigRecord.Boards[0].LogBoard = c.logBoard;
         ConfigRecord.Boards[0].InputAddress = c.input;
         ConfigRecord.LoggingOnOff = c.logging;
-        d.LastLoggedMinute = 0;
+        d.LastLoggedMinute = -1;
         stateTick();
         if (c.line)
             EXPECT_EQ(linesOf(Today28), QStringList{QString::fromLatin1(c.line)})
@@ -164,7 +192,7 @@ TEST_F(DailyLogTest, LogBoardAndInputAddressDecideTheParts) {
 TEST_F(DailyLogTest, MissingFolderLosesTheLineSilentlyAndOnlyOncePerMinute) {
     ConfigRecord.LogFilePath = QStringLiteral("c:\\nowhere\\");
     stateTick();
-    EXPECT_EQ(d.LastLoggedMinute, 5);
+    EXPECT_EQ(d.LastLoggedMinute, LogMinuteOf({QDate(2001, 6, 28), 14 * 3600 + 5 * 60}));
     LogWriteAction(d, QStringLiteral("Save"), QStringLiteral("c:\\data\\\\x.run"));
     LogListAddressesH200H3FF(d);
     EXPECT_FALSE(QDir(prefix.driveC(QStringLiteral("nowhere"))).exists());
@@ -206,6 +234,33 @@ TEST_F(DailyLogTest, FailureAfterTheLogRecoveredReachesTheJournalAgain) {
         stateTick();
         EXPECT_EQ(failures(journal.lines()), m.failuresTold) << "minute " << minute - 1;
     }
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+// The log folder may be one that others can write: a link named like today's log, to a file
+// or to a name where none is yet, is refused, the journal says why, and nothing is written
+// through it. The scheduler goes on without a box.
+TEST_F(DailyLogTest, ALinkNamedLikeTodaysLogIsNotFollowed) {
+    const QString victim = prefix.driveC(QStringLiteral("victim.txt"));
+    prefix.writeFile(victim, "root's\n");
+    const QString missing = prefix.driveC(QStringLiteral("created-through-link.txt"));
+    test::StderrCapture journal;
+    for (const QString& target : {victim, missing}) {
+        QFile::remove(hostLog(Today28));
+        ASSERT_TRUE(QFile::link(target, hostLog(Today28)));
+        d.LastLoggedMinute = -1;
+        stateTick();
+        LogWriteAction(d, QStringLiteral("Save"), QStringLiteral("x"));
+        LogListAddressesH200H3FF(d);
+        EXPECT_TRUE(QFileInfo(hostLog(Today28)).isSymLink());
+    }
+    // Told once, not at every line.
+    EXPECT_EQ(journal.text().count(QStringLiteral("Cannot write the daily log '") + hostLog(Today28) +
+                                   QStringLiteral("': it is a symbolic link, which is not followed")),
+              1)
+        << journal.text().toStdString();
+    EXPECT_EQ(prefix.readFile(victim), QStringLiteral("root's\n"));
+    EXPECT_FALSE(QFile::exists(missing));
     EXPECT_EQ(boxes.count(), 0u);
 }
 
@@ -271,82 +326,82 @@ TEST_F(DailyLogTest, ActionLinesStopTheTimerAndAppendInTheWindowsCodePage) {
 
 // --- port listing -------------------------------------------------------------------------
 
-// Board 0 holds 83 hex in its output register (on the bus, or in the emulation), its inputs
-// read 02, and a serial port's receive register at 3F8 holds a byte that a read would take.
-struct ListingCase {
-    const char* name;
-    bool emulation;
-    const char* heading;
-    const char* busAccesses;
-    const char* inputLine;
-};
+// Board 0 at 300/301 holds 83 hex in its output latch on the bus and another byte in the
+// emulation, its inputs read 02, and a card not configured yet answers at 2A0. The listing
+// reads every port of H200-H3FF from the hardware, in emulation mode too, writes none, and
+// keeps those reads to its own duration.
+class PortListingTest : public DailyLogTest, public ::testing::WithParamInterface<bool> {};
 
-void PrintTo(const ListingCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class PortListingTest : public DailyLogTest, public ::testing::WithParamInterface<ListingCase> {};
-
-TEST_P(PortListingTest, ListsH200ToH3FFReadingOnlyTheBoardsOwnPortsAndSaysFromWhere) {
-    const auto& c = GetParam();
-    ConfigRecord.RunNoBoards = c.emulation;
+TEST_P(PortListingTest, ReadsEveryPortFromH200ToH3FFAndWritesNone) {
+    ConfigRecord.RunNoBoards = GetParam();
     ConfigRecord.LoggingOnOff = false;
-    d.EmulatedOutputs[0] = 0x83;
+    d.EmulatedOutputs[0] = 0x11;
     bus.poke(0x300, 0x83);
     bus.setInput(0x301, 0x02);
-    bus.setInput(0x3F8, 0xFF);
+    bus.setInput(0x2A0, 0x81);
     LogListAddressesH200H3FF(d);
 
-    EXPECT_EQ(vorlixio::toString(bus.log()), c.busAccesses);
-    const QStringList lines = linesOf(Today28);
-    ASSERT_EQ(lines.size(), 517);
-    EXPECT_EQ(lines[0], QString::fromLatin1(c.heading));
-    const QStringList block = lines.mid(1);
+    std::vector<vorlixio::PortAccess> reads;
+    for (int port = 0x200; port <= 0x3FF; ++port) {
+        const auto p = static_cast<std::uint16_t>(port);
+        const std::uint8_t v = p == 0x300 ? 0x83 : p == 0x301 ? 0x02 : p == 0x2A0 ? 0x81 : 0;
+        reads.push_back({vorlixio::PortAccess::In, p, v});
+    }
+    EXPECT_EQ(bus.log(), reads);
+    EXPECT_TRUE(bus.writes().empty());
+
+    const QStringList block = linesOf(Today28);
+    ASSERT_EQ(block.size(), 516);
     EXPECT_EQ(block[0], QStringLiteral("-------Begin H200-H279----------------------------"));
     EXPECT_EQ(block[1], QStringLiteral("Decimal: 512 Hex: 200 :- - - - - - - -"));
     EXPECT_EQ(block[128], QStringLiteral("Decimal: 639 Hex: 27F :- - - - - - - -"));
     EXPECT_EQ(block[129], QStringLiteral("-------End   H200-H279----------------------------"));
     EXPECT_EQ(block[130], QStringLiteral("-------Begin H280-H3FF----------------------------"));
     EXPECT_EQ(block[131], QStringLiteral("Decimal: 640 Hex: 280 :- - - - - - - -"));
+    EXPECT_EQ(block[131 + 0x2A0 - 0x280], QStringLiteral("Decimal: 672 Hex: 2A0 :1 - - - - - - 8"));
     EXPECT_EQ(block[131 + 0x300 - 0x280], QStringLiteral("Decimal: 768 Hex: 300 :1 2 - - - - - 8"));
-    EXPECT_EQ(block[131 + 0x301 - 0x280], QString::fromLatin1(c.inputLine));
-    EXPECT_EQ(block[131 + 0x3F8 - 0x280], QStringLiteral("Decimal: 1016 Hex: 3F8 :- - - - - - - -"));
+    EXPECT_EQ(block[131 + 0x301 - 0x280], QStringLiteral("Decimal: 769 Hex: 301 :- 2 - - - - - -"));
     EXPECT_EQ(block[514], QStringLiteral("Decimal: 1023 Hex: 3FF :- - - - - - - -"));
     EXPECT_EQ(block[515], QStringLiteral("-------End   H280-H3FF----------------------------"));
     EXPECT_EQ(view.timerCalls, (std::vector<bool>{false, true}));
     EXPECT_EQ(boxes.count(), 0u);
 
+    // Afterwards a port that is no board's is refused again, for a read as for a write.
+    bus.clearLog();
+    const unsigned refused = VorlixIO_RefusedCount();
+    EXPECT_EQ(In8255(0x2A0), 0);
+    Out8255(0x2A0, 0x01);
+    EXPECT_TRUE(bus.log().empty()) << vorlixio::toString(bus.log());
+    EXPECT_EQ(VorlixIO_RefusedCount(), refused + 2);
+    // The board keeps its own ports.
+    EXPECT_EQ(In8255(0x300), 0x83);
+
     // A second listing is appended after the first.
     LogListAddressesH200H3FF(d);
-    EXPECT_EQ(linesOf(Today28).size(), 1034);
+    EXPECT_EQ(linesOf(Today28).size(), 1032);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Listings, PortListingTest,
-    ::testing::Values(
-        ListingCase{"EmulationReadsNoPort", true,
-                    "-------Emulation Mode: listed from the simulated bus, no I/O port was read", "",
-                    "Decimal: 769 Hex: 301 :1 2 - - - - - 8"},
-        ListingCase{
-            "BoardsReadTheirOwnPortsOnly", false,
-            "-------Read from the I/O ports: the boards' own ports H300 H301; the others are not read and "
-            "show as off",
-            "in 300=83, in 301=02", "Decimal: 769 Hex: 301 :- 2 - - - - - -"}),
-    [](const auto& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(EmulationOffAndOn, PortListingTest, ::testing::Bool(),
+                         [](const auto& i) { return i.param ? "Emulation" : "Boards"; });
 
-TEST_F(DailyLogTest, PortListingWithoutPortAccessComesFromTheSimulatedBus) {
+// Without port access the block is still written, every port off, and the user is told why
+// once, in emulation mode too.
+TEST_F(DailyLogTest, PortListingWithoutPortAccessSaysSoOnce) {
     bus.uninstall();
     test::FakePortSystem kernel(EPERM, EACCES);
-    ConfigRecord.RunNoBoards = false;
-    d.EmulatedOutputs[0] = 0x01;
-    LogListAddressesH200H3FF(d);
+    for (const bool emulation : {true, false}) {
+        ConfigRecord.RunNoBoards = emulation;
+        d.EmulatedOutputs[0] = 0x01;
+        LogListAddressesH200H3FF(d);
+    }
     EXPECT_TRUE(kernel.accesses().empty());
     const QStringList lines = linesOf(Today28);
-    ASSERT_EQ(lines.size(), 517);
-    EXPECT_EQ(lines[0],
-              QStringLiteral("-------No access to the I/O ports: listed from the simulated bus, no I/O port "
-                             "was read"));
-    EXPECT_EQ(lines[1 + 131 + 0x300 - 0x280], QStringLiteral("Decimal: 768 Hex: 300 :1 - - - - - - -"));
+    ASSERT_EQ(lines.size(), 1032);
+    EXPECT_EQ(lines[0], QStringLiteral("-------Begin H200-H279----------------------------"));
+    EXPECT_EQ(lines[131 + 0x300 - 0x280], QStringLiteral("Decimal: 768 Hex: 300 :- - - - - - - -"));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(boxes.last().prompt.contains(QStringLiteral("no permission to use the I/O ports")))
+        << boxes.last().prompt.toStdString();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "scheduler/runfile.h"
 #include "tests/support/confighome.h"
 #include "tests/support/doubles/pdfprinter.h"
+#include "tests/support/stderrcapture.h"
 #include "windows/frmTime.h"
 #include "windows/modStartup.h"
 
@@ -648,14 +649,12 @@ TEST_F(MenusTest, ListAddressesAppendsThePortListingToTheLog) {
     bus.clearLog();
     w->mnuToolListAddress_H200_H3FF->action()->trigger();
     const QString text = logText();
-    EXPECT_TRUE(
-        text.startsWith(QStringLiteral("-------Read from the I/O ports: the boards' own ports H300 H301; the "
-                                       "others are not read and show as off\r\n"
-                                       "-------Begin H200-H279----------------------------\r\n")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("-------Begin H200-H279----------------------------\r\n")));
     EXPECT_EQ(text.count(QStringLiteral("Decimal: ")), 0x200);
-    EXPECT_TRUE(text.contains(QStringLiteral("Decimal: 672 Hex: 2A0 :- - - - - - - -\r\n")));
-    // Only the board's own ports were read.
-    EXPECT_EQ(vorlixio::toString(bus.log()), "in 300=00, in 301=00");
+    // A card that is not configured is found.
+    EXPECT_TRUE(text.contains(QStringLiteral("Decimal: 672 Hex: 2A0 :1 - 3 - - - - -\r\n")));
+    EXPECT_EQ(bus.log().size(), 0x200u);
+    EXPECT_TRUE(bus.writes().empty());
     EXPECT_TRUE(w->tmrCheckTime->Enabled());
 }
 
@@ -978,6 +977,23 @@ TEST_F(MenusTest, PrintResourceFileAppendsTheSameListingToTheLogAndTheListFile) 
     w->mnuDevPrintResourceFile_Click();
     EXPECT_EQ(prefix.readFile(listPath), once + once) << "appended";
     EXPECT_EQ(logText(), once + once);
+}
+
+// The list file is named in the program's folder, which may be writable by others: a link of
+// its name is not followed, and the log still gets its lines.
+TEST_F(MenusTest, PrintResourceFileDoesNotFollowALinkOfTheListsName) {
+    sys::setModuleFileNameOverride(QStringLiteral("C:\\Prog\\vorlixd"));
+    QDir().mkpath(prefix.driveC(QStringLiteral("Prog")));
+    const QString victim = prefix.driveC(QStringLiteral("victim.txt"));
+    prefix.writeFile(victim, "kept");
+    ASSERT_TRUE(QFile::link(victim, prefix.driveC(QStringLiteral("Prog/nfoResourceList.txt"))));
+    open();
+    StderrCapture journal;
+    w->mnuDevPrintResourceFile_Click();
+    EXPECT_EQ(prefix.readFile(victim), QStringLiteral("kept"));
+    EXPECT_TRUE(journal.text().contains(QStringLiteral("it is a symbolic link, which is not followed")))
+        << journal.text().toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("1400: AUTOMATIC RESTART following System Crash")));
 }
 
 TEST_F(MenusTest, TestRoutineRecomputesEveryTotalAndTheConfigItemsOpenOneHalfEach) {

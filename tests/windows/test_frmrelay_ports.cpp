@@ -2,6 +2,7 @@
 // The main window and the boards' ports: a board whose ports lie outside the allowed range is
 // told about once and runs in emulation, and the port-access message never holds the relays.
 #include "tests/support/frmrelay_fixture.h"
+#include "tests/support/paramnames.h"
 
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
@@ -153,16 +154,24 @@ TEST_F(PortsWindowTest, PortAccessMessageWaitsForTheTimerAndComesOnce) {
     EXPECT_EQ(boxes.count(), 1u);
 }
 
-TEST_F(PortsWindowTest, NoPortAccessMessageInEmulationMode) {
+// In emulation mode the tick uses no port and has nothing to tell; the port listing reads the
+// hardware there too, so it tells once that it could not.
+TEST_F(PortsWindowTest, InEmulationModeOnlyThePortListingTellsOfNoPortAccess) {
     setPortAccessProbe(&NoPermission);
     ConfigRecord.RunNoBoards = true;
     open();
     scheduleRelay0();
     tick();
-    w->mnuToolListAddress_H200_H3FF->action()->trigger();
     idle();
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_TRUE(bus.log().empty());
+    for (int i = 0; i < 2; ++i) {
+        w->mnuToolListAddress_H200_H3FF->action()->trigger();
+        idle();
+    }
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(boxes.last().prompt.contains(NoPermission().text));
+    EXPECT_TRUE(bus.writes().empty());
 }
 
 TEST_F(PortsWindowTest, NoPermissionFromTheKernelIsToldWithItsReason) {
@@ -190,6 +199,70 @@ TEST_F(PortsWindowTest, KernelWithoutPortAccessIsToldSoAndNotAskedForRoot) {
         QStringLiteral("The relay board cannot be reached: this kernel offers no access to the I/O ports.")));
     EXPECT_FALSE(boxes.last().prompt.contains(QStringLiteral("root")));
 }
+
+// Every stored output port that cannot be a board's is told in the same message, whether the
+// number fits the field and lies outside the range, or the text is no 16-bit number at all; the
+// board is not driven either way.
+struct StoredPortCase {
+    const char* stored;
+    const char* named; // how the message names it
+};
+
+void PrintTo(const StoredPortCase& c, std::ostream* os) {
+    *os << c.stored;
+}
+
+class StoredPortTest : public PortsWindowTest, public ::testing::WithParamInterface<StoredPortCase> {};
+
+TEST_P(StoredPortTest, IsNamedInTheBoardMessageAndTheBoardRunsInEmulation) {
+    const auto& c = GetParam();
+    clsConfiguration().ConfigurationSaveToReg();
+    const auto set = [](const char* name, const char* value) {
+        RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyWrite, QStringLiteral("String"),
+                         QString::fromLatin1(name), QString::fromLatin1(value));
+    };
+    set("BaseAddress1", c.stored);
+    set("InputAddress1", "769");
+    set("RunNoBoards", "0");
+    ConfigRecord = ConfigRecordType{};
+    ASSERT_EQ(StartupConfigCheck(), std::optional<bool>(true));
+    ASSERT_FALSE(ConfigRecord.RunNoBoards);
+    // A text that does not convert keeps its load-error box: the board message comes besides.
+    boxes.clear();
+
+    StderrCapture journal;
+    bus.clearLog();
+    open();
+    idle();
+    scheduleRelay0();
+    tick();
+    idle();
+
+    ASSERT_EQ(boxes.count(), 1u);
+    const QString text = boxes.last().prompt;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Board 1 is not driven: On/Off Address ") +
+                                QString::fromLatin1(c.named)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("H200-H403 (Dec 512-1027)"))) << text.toStdString();
+    EXPECT_EQ(boxes.last().flags, vbOKOnly + vbExclamation);
+    EXPECT_TRUE(journal.text().contains(QStringLiteral("vorlix: Board 1 is not driven: On/Off Address ") +
+                                        QString::fromLatin1(c.named)))
+        << journal.text().toStdString();
+    // Not even the board's good input port is read.
+    EXPECT_TRUE(bus.log().empty()) << vorlixio::toString(bus.log());
+    EXPECT_FALSE(VorlixIO_PortGranted(0x301));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredPortTest,
+                         ::testing::Values(StoredPortCase{"65535", "\"65535\" is not a port number"},
+                                           StoredPortCase{"99999", "\"99999\" is not a port number"},
+                                           StoredPortCase{"abc", "\"abc\" is not a port number"},
+                                           StoredPortCase{"1e10", "\"1e10\" is not a port number"},
+                                           StoredPortCase{"0x300", "\"0x300\" is not a port number"},
+                                           StoredPortCase{"100", "H64 (Dec 100) lies outside the range"},
+                                           StoredPortCase{"-1", "HFFFF (Dec -1) lies outside the range"},
+                                           StoredPortCase{"1028", "H404 (Dec 1028) lies outside the range"}),
+                         ParamNames([](const StoredPortCase& c) { return c.stored; }));
 
 } // namespace
 } // namespace vx::test
