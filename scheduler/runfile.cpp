@@ -3,6 +3,7 @@
 
 #include "app/modRelayStructures.h"
 #include "platform/atomicfile.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/journal.h"
 #include "platform/msgbox.h"
@@ -310,6 +311,9 @@ bool RunFileWrite(RelayData& d, const QString& folder, const QString& name) {
         static const char* const titles[] = {"Open File Error", "Error Writing Data File",
                                              "Error Writing Time Array"};
         const QString text = WriteErrorText(file.errorNumber(), file.errorString());
+        // The schedule itself is as the command left it: the message must not hold the relays
+        // while it waits for a click, so it comes once the tick runs again.
+        const LaterBoxesScope later;
         ExclamationBox(d, text, QString::fromLatin1(titles[stage - 1]));
     }
     file.discard();
@@ -376,16 +380,59 @@ void RestartFileWrite(RelayData& d) {
     // Keeping the restart copy must not make the schedule on screen look freshly saved.
     const bool restarted = d.FlagRestarted;
     if (!RunFileWrite(d, RestartFileFolder, RestartFileName)) {
+        // After the writer's own message, and like it once the tick runs again.
+        const LaterBoxesScope later;
         MsgRestartFileFailed(d);
         d.FlagRestartDisabled = true;
     }
     d.FlagRestarted = restarted;
 }
 
+namespace {
+
+// A restart file that could not be read to its end: the copy as it was goes aside, beside it,
+// under a name with the time of the start, before anything can write over or delete it.
+void KeepDamagedRestartFile(RelayData& d) {
+    const QString host = winpath::toHost(RestartFileFolder + RestartFileName);
+    const RegularFileRead file = ReadRegularFile(host, RunFileMaxBytes);
+    const QString stamp = clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = RestartFileName + QStringLiteral(".damaged-") + stamp;
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(winpath::toHost(RestartFileFolder + name)); ++n)
+        name = base + QStringLiteral("~%1").arg(n);
+    QString error;
+    const bool kept =
+        file.ok() && WriteFileAtomically(winpath::toHost(RestartFileFolder + name), file.bytes, &error);
+    if (!file.ok()) error = file.reason(host);
+    Journal(
+        QStringLiteral("crash restart: the restart file %1 is damaged; the schedule read up to the damage "
+                       "runs, the rest is new; ")
+            .arg(host) +
+        (kept ? QStringLiteral("the file as it was is kept as %1")
+                    .arg(winpath::toHost(RestartFileFolder + name))
+              : QStringLiteral("it could not be kept aside: %1").arg(error)));
+    LogWriteAction(d, QStringLiteral("ReStart"),
+                   QStringLiteral("****** Restart File damaged") +
+                       (kept ? QStringLiteral(", kept as ") + RestartFileFolder + name : QString()) +
+                       QStringLiteral(" ******"));
+}
+
+} // namespace
+
 bool RestartFileLoad(RelayData& d) {
     // Another copy's restart file is that copy's running schedule, not a crash of this one.
     if (!d.RestartFileOwned) return false;
-    if (RunFileRead(d, RestartFileFolder, RestartFileName, false) != RunFileOk) return false;
+    std::int16_t result = RunFileOk;
+    {
+        // Read at the start, when nobody may be at the screen: what the reader has to say comes
+        // from the running window and the journal, and the start does not wait for it.
+        const LaterBoxesScope later;
+        result = RunFileRead(d, RestartFileFolder, RestartFileName, false);
+    }
+    if (result != RunFileOk) {
+        if (result != RunFileOpenError) KeepDamagedRestartFile(d);
+        return false;
+    }
     Journal(QStringLiteral("crash restart: the schedule is back from %1")
                 .arg(winpath::toHost(RestartFileFolder + RestartFileName)));
     LogWriteAction(d, QStringLiteral("ReStart"), QStringLiteral("****** System Crashed & Restarted ******"));

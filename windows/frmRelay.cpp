@@ -61,6 +61,11 @@ frmRelay::frmRelay(QWidget* parent) : Form(QStringLiteral("frmRelay"), parent) {
     tmrCheckTime = new Timer(this, 900);
     tmrCheckTime->setObjectName(QStringLiteral("tmrCheckTime"));
     tmrCheckTime->Tick = [this] { tmrCheckTime_Timer(); };
+    // Boxes kept for later (by the start, the engine, a command that is done) are shown from
+    // this window's event loop while its timer runs.
+    setLaterBoxesListener([this] {
+        if (tmrCheckTime->Enabled()) PostPendingNotices();
+    });
     // The window's font is in place before its controls exist: they take it as they are made,
     // and Load's ApplyControlFonts finds it set, instead of handing a new font down to every
     // control of the groups once more.
@@ -87,7 +92,10 @@ frmRelay::frmRelay(QWidget* parent) : Form(QStringLiteral("frmRelay"), parent) {
 }
 
 frmRelay::~frmRelay() {
-    if (theMainWindow == this) theMainWindow = nullptr;
+    if (theMainWindow == this) {
+        theMainWindow = nullptr;
+        setLaterBoxesListener({});
+    }
     // The engine must not write into controls that are gone.
     data.view = &RelayData::noView;
 }
@@ -387,11 +395,13 @@ void frmRelay::SetTotalTimeCaption(int slot, const QString& text) {
 }
 void frmRelay::SetTimerEnabled(bool on) {
     tmrCheckTime->setEnabled(on);
-    if (on && !PendingNotices.empty()) PostPendingNotices();
+    if (on && HasLaterBoxes()) PostPendingNotices();
 }
 void frmRelay::ShowNotice(Notice kind, const QString& text) {
-    PendingNotices.emplace_back(kind, text);
-    if (tmrCheckTime->Enabled()) PostPendingNotices();
+    std::function<bool()> stillNews;
+    // What the ports could not do is no news once the program runs without them.
+    if (kind == Notice::PortAccess) stillNews = [] { return !ConfigRecord.RunNoBoards; };
+    MsgBoxLater(text, vbOKOnly + vbExclamation, QString(), this, false, std::move(stillNews));
 }
 void frmRelay::PostPendingNotices() {
     if (NoticePosted) return;
@@ -404,13 +414,13 @@ void frmRelay::ShowPendingNotices() {
     // Inside the tick or a command the timer is stopped: the next SetTimerState posts again.
     if (NoticeShowing || !IsLoaded()) return;
     const QPointer<frmRelay> self(this);
-    while (self && !PendingNotices.empty() && tmrCheckTime->Enabled()) {
-        const auto [kind, text] = PendingNotices.front();
-        PendingNotices.erase(PendingNotices.begin());
-        // What the ports could not do is no news once the program runs without them.
-        if (kind == Notice::PortAccess && ConfigRecord.RunNoBoards) continue;
+    LaterBox box;
+    while (self && tmrCheckTime->Enabled() && TakeLaterBox(box)) {
+        if (box.stillNews && !box.stillNews()) continue;
+        // Kept at the start or by the engine, the box is this window's now that it runs.
+        box.request.owner = this;
         NoticeShowing = true;
-        MsgBox(text, vbOKOnly + vbExclamation, QString(), this);
+        ShowLaterBox(box.request);
         if (self) NoticeShowing = false;
     }
 }

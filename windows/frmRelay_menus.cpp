@@ -156,7 +156,12 @@ void frmRelay::frmRelay_mnuFileOpen_Click() {
     const std::optional<QString> chosen = ShowOpen(r);
     if (!chosen) return;
 
-    UseChosenDataFile(*chosen);
+    {
+        // A name that could not be stored is no reason to hold the relays; the load that
+        // follows is, while it runs, and shows its own messages at once.
+        const LaterBoxesScope later;
+        UseChosenDataFile(*chosen);
+    }
 
     data.FlagRestarted = false;
     ScheduleInitRecords(data);
@@ -181,13 +186,16 @@ void frmRelay::frmRelay_mnuFileOpen_Click() {
     ShowReplacedSchedule(*this);
 }
 
+// What a printout could not do is told once the tick runs again.
 void frmRelay::frmRelay_mnuFilePrintForm_Click() {
     const TickStopped stopped(data);
+    const LaterBoxesScope later;
     clsPrintScreenOrForm().mPrintForm(*this);
 }
 
 void frmRelay::frmRelay_mnuFilePrintScreen_Click() {
     const TickStopped stopped(data);
+    const LaterBoxesScope later;
     clsPrintScreenOrForm().mPrintScreen(*this);
 }
 
@@ -250,6 +258,8 @@ int frmRelay::ErrorMsgbox_DefaultError() {
 void frmRelay::mnuToolLogging_Click() {
     const TickStopped stopped(data);
     ConfigRecord.LoggingOnOff = !ConfigRecord.LoggingOnOff;
+    // The choice is made: a setting that could not be stored is told once the tick runs again.
+    const LaterBoxesScope later;
     clsConfiguration().ConfigurationFlagLoggingSave(ConfigRecord.LoggingOnOff);
     RefreshCaptionAndMenus();
 }
@@ -342,6 +352,7 @@ void frmRelay::mnuToolListAddress_H200_H3FF_Click() {
 void frmRelay::mnuToolRunNoBoards_Click() {
     const TickStopped stopped(data);
     ConfigRecord.RunNoBoards = !ConfigRecord.RunNoBoards;
+    const LaterBoxesScope later; // as for Logging
     clsConfiguration().ConfigurationFlagRunNoBoardsSave(ConfigRecord.RunNoBoards);
     RelaysAllOffOnReset(data);
     RefreshCaptionAndMenus();
@@ -363,6 +374,8 @@ enum class RunOnBoot { Once, Always, Never };
 // The three items share one body; the check mark shows the last choice made in this run.
 void RunOnBootChoose(frmRelay& w, RunOnBoot choice) {
     const TickStopped stopped(w.data);
+    // Whatever the registration has to say, it says once the tick runs again.
+    const LaterBoxesScope later;
     w.mnuToolRunOnBootOnce->setChecked(choice == RunOnBoot::Once);
     w.mnuToolRunOnBootAlways->setChecked(choice == RunOnBoot::Always);
     w.mnuToolRunOnBootNever->setChecked(choice == RunOnBoot::Never);

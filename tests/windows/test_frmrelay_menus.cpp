@@ -435,6 +435,7 @@ TEST_F(MenusTest, SaveWritesANamedScheduleAndOffersSaveAsForAnUnnamedOne) {
     w->data.FlagScheduleChanged = true;
     boxes.clear();
     w->frmRelay_mnuFileSave_Click();
+    QCoreApplication::processEvents(); // the writer's message comes once the tick runs again
     EXPECT_GE(boxes.count(), 1u) << "the writer told why";
     EXPECT_TRUE(w->data.FlagScheduleChanged);
     EXPECT_FALSE(logText().contains(QStringLiteral("no such folder")));
@@ -727,6 +728,7 @@ TEST_F(MenusTest, RunOnBootRefusesAProgramTheSessionCouldNotStartAndWritesNothin
             SCOPED_TRACE(item->Caption().toStdString());
             boxes.clear();
             item->action()->trigger();
+            QCoreApplication::processEvents(); // the refusal comes once the tick runs again
             ASSERT_EQ(boxes.count(), 1u);
             EXPECT_TRUE(boxes.last().prompt.startsWith(
                 QLatin1String("Vorlix cannot be started when the computer boots: ")));
