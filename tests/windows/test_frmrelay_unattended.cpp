@@ -90,6 +90,59 @@ TEST_F(UnattendedTest, ACrashRestartOnAFullDiskComesUpWithoutABox) {
     EXPECT_TRUE(journal.has({QStringLiteral("[Vorlix] Could not")})) << journal.text().toStdString();
 }
 
+// A restart file cut inside relay 5's record, as a crash in the middle of copying it leaves it.
+// The start does not wait: what was read before the cut runs, the reader's message comes from
+// the running window and goes to the journal and the daily log, and the file as it was is kept
+// beside the restart file, where the exit leaves it.
+TEST_F(UnattendedTest, ADamagedRestartFileIsToldFromTheRunningWindowAndKeptAside) {
+    const QString restart = prefix.driveC(RestartFileName);
+    QByteArray cut;
+    {
+        RelayData d;
+        for (const int relay : {0, 4}) {
+            d.StartTime[relay * PairsPerRelay] = QStringLiteral("07:00");
+            d.EndTime[relay * PairsPerRelay] = QStringLiteral("09:00");
+        }
+        ASSERT_TRUE(RunFileWrite(d, RestartFileFolder, RestartFileName));
+        const QByteArrayList lines = prefix.readFile(restart).toLatin1().split('\n');
+        // The version and logging lines, relays 1 to 4, and relay 5's name and days.
+        cut = lines.mid(0, 2 + 4 * 21 + 2).join('\n') + '\n';
+        prefix.writeFile(restart, cut);
+    }
+    std::vector<bool> fromRunningWindow;
+    boxes.onShow([&](const MsgBoxRequest&) {
+        fromRunningWindow.push_back(w && w->isVisible() && w->tmrCheckTime->Enabled());
+    });
+    StderrCapture journal;
+    open();
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().title, QStringLiteral("Load Time Array Error"));
+    EXPECT_EQ(boxes.last().prompt, QStringLiteral("Input past end of file"));
+    EXPECT_EQ(boxes.last().owner, w.data());
+    EXPECT_EQ(fromRunningWindow, std::vector<bool>{true}) << "the start did not wait for the box";
+    tick();
+    EXPECT_EQ(bus.latch(TestBase), 0x01) << "relay 1 was read before the cut, relay 5 was not";
+
+    const QStringList aside =
+        QDir(prefix.driveC()).entryList({RestartFileName + QStringLiteral(".damaged-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << aside.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(prefix.readFile(prefix.driveC(aside[0])).toLatin1(), cut);
+    const QStringList lines = journal.lines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("[Load Time Array Error] Input past end of file")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+        return l.contains(restart) && l.contains(QStringLiteral("damaged")) && l.contains(aside[0]);
+    })) << lines.join(QLatin1Char('\n')).toStdString();
+    const QString log = prefix.readFile(winpath::toHost(LogFileNameGet()));
+    EXPECT_TRUE(log.contains(QStringLiteral(" ReStart ****** Restart File damaged, kept as c:\\") + aside[0]))
+        << log.toStdString();
+
+    // File > Exit deletes the restart file; the damaged copy stays for whoever looks into it.
+    ASSERT_TRUE(w->Unload(vbFormCode));
+    EXPECT_FALSE(restartFileExists());
+    EXPECT_TRUE(QFile::exists(prefix.driveC(aside[0])));
+}
+
 // Anything else the tick's own work meets, here a short-date setting the registry layer cannot
 // read (the log line and the status bar's date need it): the box's text reaches the journal.
 TEST_F(UnattendedTest, ADamagedShortDateSettingInsideTheTickGoesToTheJournal) {
