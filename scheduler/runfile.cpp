@@ -404,13 +404,12 @@ void KeepDamagedRestartFile(RelayData& d) {
     const bool kept =
         file.ok() && WriteFileAtomically(winpath::toHost(RestartFileFolder + name), file.bytes, &error);
     if (!file.ok()) error = file.reason(host);
-    Journal(
-        QStringLiteral("crash restart: the restart file %1 is damaged; the schedule read up to the damage "
-                       "runs, the rest is new; ")
-            .arg(host) +
-        (kept ? QStringLiteral("the file as it was is kept as %1")
-                    .arg(winpath::toHost(RestartFileFolder + name))
-              : QStringLiteral("it could not be kept aside: %1").arg(error)));
+    Journal(QStringLiteral("crash restart: the restart file %1 is damaged; the relays read before the damage "
+                           "run, the others start empty; ")
+                .arg(host) +
+            (kept ? QStringLiteral("the file as it was is kept as %1")
+                        .arg(winpath::toHost(RestartFileFolder + name))
+                  : QStringLiteral("it could not be kept aside: %1").arg(error)));
     LogWriteAction(d, QStringLiteral("ReStart"),
                    QStringLiteral("****** Restart File damaged") +
                        (kept ? QStringLiteral(", kept as ") + RestartFileFolder + name : QString()) +
