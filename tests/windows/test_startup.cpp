@@ -266,6 +266,47 @@ TEST_F(StartupTest, AStartFromAnotherFolderOnAFullDiskIsNotHeldByTheNoteOfWhereI
     EXPECT_EQ(ConfigValue(QStringLiteral("InstallPath")), QStringLiteral("c:\\New Place"));
 }
 
+// A registry file damaged in one line: the configuration in the rest of it is read, and the
+// start does not wait for the damage message, which comes from the running main window. When the
+// damage leaves no configuration, the message comes first, right before the question it leads to.
+TEST_F(StartupTest, ADamagedRegistryFileIsToldFromTheRunningWindowOrBeforeTheQuestion) {
+    StoreConfiguration();
+    ConfigRecord = ConfigRecordType{};
+    const QString hive = reg::HiveFile(reg::HKEY_LOCAL_MACHINE);
+    QFile f(hive);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("\r\nthis line is no key and no value\r\n");
+    f.close();
+    std::vector<bool> fromRunningWindow;
+    boxes.onShow([&](const MsgBoxRequest&) {
+        const frmRelay* w = frmRelay::Instance();
+        fromRunningWindow.push_back(w && w->isVisible() && w->tmrCheckTime->Enabled());
+    });
+    Main();
+    Flush();
+    ASSERT_TRUE(MainWindowUp());
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(boxes.last().prompt.startsWith(QStringLiteral("The registry file")))
+        << boxes.last().prompt.toStdString();
+    EXPECT_EQ(fromRunningWindow, std::vector<bool>{true});
+    UnloadAllForms();
+    Flush();
+
+    // Nothing of the configuration left: the damage is told, then the question is asked.
+    prefix.writeFile(hive, "REGEDIT4\r\n\r\ngarbage\r\n");
+    boxes.clear();
+    boxes.onShow({});
+    ScriptEditor(true);
+    boxes.answer(vbOK);     // the damage message
+    boxes.answer(vbCancel); // the question
+    Main();
+    Flush();
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QStringLiteral("The registry file")));
+    EXPECT_EQ(boxes.shown()[1].prompt, kMustConfigure);
+    EXPECT_FALSE(MainWindowUp());
+}
+
 // Below 9000 twips of screen height the configuration comes in two windows, one after the other.
 TEST_F(StartupTest, ScreenHeightChoosesOneOrTwoConfigurationWindows) {
     const struct {
