@@ -321,7 +321,15 @@ bool RunFileWrite(RelayData& d, const QString& folder, const QString& name) {
     return ok;
 }
 
+namespace {
+
+// What stopped the last read, as its message says it ("title: text"); empty after a good read.
+QString lastReadFailure;
+
+} // namespace
+
 std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& name, bool showOpenError) {
+    lastReadFailure.clear();
     const QString host = winpath::toHost(folder + name);
     // Opened without blocking and read only when it is a regular file of a size a run file can
     // have: a FIFO would hang the start for ever, a link to a device would never end.
@@ -357,17 +365,22 @@ std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& nam
             in.flag(ConfigRecord.LoggingOnOff);
             ReadBoards(d, in, B, R, P, Layout::Current, stage);
         } else if (tag == QLatin1String("FV.9999.99.99")) {
+            lastReadFailure = QStringLiteral("Select a Current File: Attempting to Load a file Version that "
+                                             "does not exist yet");
             MsgFileVersionNotExist(d);
             result = RunFileVersionNotExist;
         } else {
+            lastReadFailure = QStringLiteral("Select a Current File: File Load Version Error");
             MsgFileLoadVersionError(d);
             result = RunFileVersionError;
         }
     } catch (const ReadFault& fault) {
         if (stage == 2) {
+            lastReadFailure = QStringLiteral("Error Reading Run File: ") + fault.text;
             MsgReadRunFileError(d, fault.text);
             result = RunFileReadError;
         } else {
+            lastReadFailure = QStringLiteral("Load Time Array Error: ") + fault.text;
             MsgLoadTimeArrayError(d, fault.text);
             result = RunFileTimeArrayError;
         }
@@ -404,14 +417,14 @@ void KeepDamagedRestartFile(RelayData& d) {
     const bool kept =
         file.ok() && WriteFileAtomically(winpath::toHost(RestartFileFolder + name), file.bytes, &error);
     if (!file.ok()) error = file.reason(host);
-    Journal(QStringLiteral("crash restart: the restart file %1 is damaged; the relays read before the damage "
-                           "run, the others start empty; ")
-                .arg(host) +
+    Journal(QStringLiteral("crash restart: the restart file %1 is damaged (%2); the relays read before the "
+                           "damage run, the others start empty; ")
+                .arg(host, lastReadFailure) +
             (kept ? QStringLiteral("the file as it was is kept as %1")
                         .arg(winpath::toHost(RestartFileFolder + name))
                   : QStringLiteral("it could not be kept aside: %1").arg(error)));
     LogWriteAction(d, QStringLiteral("ReStart"),
-                   QStringLiteral("****** Restart File damaged") +
+                   QStringLiteral("****** Restart File damaged (") + lastReadFailure + QLatin1Char(')') +
                        (kept ? QStringLiteral(", kept as ") + RestartFileFolder + name : QString()) +
                        QStringLiteral(" ******"));
 }

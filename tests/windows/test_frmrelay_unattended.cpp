@@ -134,7 +134,9 @@ TEST_F(UnattendedTest, ADamagedRestartFileIsToldFromTheRunningWindowAndKeptAside
         return l.contains(restart) && l.contains(QStringLiteral("damaged")) && l.contains(aside[0]);
     })) << lines.join(QLatin1Char('\n')).toStdString();
     const QString log = prefix.readFile(winpath::toHost(LogFileNameGet()));
-    EXPECT_TRUE(log.contains(QStringLiteral(" ReStart ****** Restart File damaged, kept as c:\\") + aside[0]))
+    EXPECT_TRUE(log.contains(QStringLiteral(" ReStart ****** Restart File damaged (Load Time Array Error: "
+                                            "Input past end of file), kept as c:\\") +
+                             aside[0]))
         << log.toStdString();
 
     // File > Exit deletes the restart file; the damaged copy stays for whoever looks into it.
