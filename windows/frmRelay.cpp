@@ -783,8 +783,12 @@ void frmRelay::Form_Load() {
     LoadHardStopImages();
     LoadDefaultRelayIcons();
     ShowScheduleOnScreen();
-    // After a crash restart nobody is there to read an icon message.
-    LoadRelayIcons(!data.FlagRestarted);
+    {
+        // After a crash restart nobody is there to read an icon message; otherwise it comes
+        // once the window runs, so that the start is not held by it either.
+        const LaterBoxesScope later;
+        LoadRelayIcons(!data.FlagRestarted);
+    }
 
     RefreshCaptionAndMenus();
     JournalStart();

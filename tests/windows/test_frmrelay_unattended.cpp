@@ -103,6 +103,7 @@ TEST_F(UnattendedTest, ADamagedRestartFileIsToldFromTheRunningWindowAndKeptAside
             d.StartTime[relay * PairsPerRelay] = QStringLiteral("07:00");
             d.EndTime[relay * PairsPerRelay] = QStringLiteral("09:00");
         }
+        d.ScheduleRecords[0].IconPath = QStringLiteral("c:\\icons\\gone.ico");
         ASSERT_TRUE(RunFileWrite(d, RestartFileFolder, RestartFileName));
         const QByteArrayList lines = prefix.readFile(restart).toLatin1().split('\n');
         // The version and logging lines, relays 1 to 4, and relay 5's name and days.
@@ -115,11 +116,13 @@ TEST_F(UnattendedTest, ADamagedRestartFileIsToldFromTheRunningWindowAndKeptAside
     });
     StderrCapture journal;
     open();
-    ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().title, QStringLiteral("Load Time Array Error"));
-    EXPECT_EQ(boxes.last().prompt, QStringLiteral("Input past end of file"));
-    EXPECT_EQ(boxes.last().owner, w.data());
-    EXPECT_EQ(fromRunningWindow, std::vector<bool>{true}) << "the start did not wait for the box";
+    // Relay 1's icon is gone too, which the schedule as read says only after the reader.
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Load Time Array Error"));
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("Input past end of file"));
+    EXPECT_EQ(boxes.shown()[0].owner, w.data());
+    EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("Load Icon Error "));
+    EXPECT_EQ(fromRunningWindow, (std::vector<bool>{true, true})) << "the start did not wait for a box";
     tick();
     EXPECT_EQ(bus.latch(TestBase), 0x01) << "relay 1 was read before the cut, relay 5 was not";
 
