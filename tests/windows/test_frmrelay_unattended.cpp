@@ -67,8 +67,9 @@ TEST_F(UnattendedTest, AFullDiskAtMidnightDoesNotStopTheTick) {
 }
 
 // A crash restart on a full disk: the restart line of the log cannot store the day's log name
-// either, and the window still comes up by itself with the schedule back.
-TEST_F(UnattendedTest, ACrashRestartOnAFullDiskComesUpWithoutABox) {
+// either, and the window still comes up by itself with the schedule back; the message about the
+// name comes once, from the running window.
+TEST_F(UnattendedTest, ACrashRestartOnAFullDiskComesUpByItselfAndTellsOnce) {
     {
         RelayData d;
         d.ScheduleRecords[1].DisplayName = QStringLiteral("Sprinkler");
@@ -77,13 +78,21 @@ TEST_F(UnattendedTest, ACrashRestartOnAFullDiskComesUpWithoutABox) {
         ConfigRecord.LoggingOnOff = true;
         ASSERT_TRUE(RunFileWrite(d, RestartFileFolder, RestartFileName));
     }
+    std::vector<bool> fromRunningWindow;
+    boxes.onShow([&](const MsgBoxRequest&) {
+        fromRunningWindow.push_back(w && w->isVisible() && w->tmrCheckTime->Enabled());
+    });
     StderrCapture journal;
     {
         FullDisk full;
         open();
         tick();
     }
-    EXPECT_EQ(boxes.count(), 0u) << boxes.last().prompt.toStdString();
+    // The hive cannot even take the key of the setting: "Could not open key".
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(boxes.last().prompt.startsWith(QLatin1String("Could not")))
+        << boxes.last().prompt.toStdString();
+    EXPECT_EQ(fromRunningWindow, std::vector<bool>{true});
     EXPECT_EQ(w->windowTitle(), QStringLiteral("AUTOMATIC RESTART following System Crash"));
     EXPECT_EQ(w->txtDisplayName[1]->Text(), QStringLiteral("Sprinkler"));
     EXPECT_EQ(bus.latch(TestBase), 0x02);
