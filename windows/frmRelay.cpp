@@ -999,6 +999,9 @@ void frmRelay::UseChosenDataFile(const QString& full) {
     // "c:\plans\week.run" -> folder "c:\plans\" and name "week.run".
     ConfigRecord.DataFileName = full.mid(full.lastIndexOf(QLatin1Char('\\')) + 1);
     ConfigRecord.DataFilePath = full.left(full.size() - ConfigRecord.DataFileName.size());
+    // The choice is made and used at once; a name the registry could not take must not hold
+    // the relays of the command that goes on with it, so it is told once the tick runs again.
+    const LaterBoxesScope later;
     clsConfiguration().ConfigurationDataFileNameSave();
     clsConfiguration().ConfigurationDataFilePathSave();
 }

@@ -156,12 +156,8 @@ void frmRelay::frmRelay_mnuFileOpen_Click() {
     const std::optional<QString> chosen = ShowOpen(r);
     if (!chosen) return;
 
-    {
-        // A name that could not be stored is no reason to hold the relays; the load that
-        // follows is, while it runs, and shows its own messages at once.
-        const LaterBoxesScope later;
-        UseChosenDataFile(*chosen);
-    }
+    // The load that follows holds the relays while it runs and shows its messages at once.
+    UseChosenDataFile(*chosen);
 
     data.FlagRestarted = false;
     ScheduleInitRecords(data);

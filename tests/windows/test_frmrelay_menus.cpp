@@ -1022,7 +1022,15 @@ TEST_F(MenusTest, OnAFullDiskWhatACommandCouldNotStoreIsToldWithTheTickRunning) 
          },
          "Vorlix", "Could not"},
         {"New", [&] { w->mnuFileNew->action()->trigger(); }, "Error Writing Data File", "Disk full"},
+        // The chosen name cannot be stored; the schedule is read and the restart copy fails.
+        {"Open",
+         [&] {
+             dialogs.answerFile(QStringLiteral("C:\\plans\\week.run"));
+             w->mnuFileOpen->action()->trigger();
+         },
+         "Vorlix", "Could not"},
     };
+    writePlan(QStringLiteral("week.run"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
