@@ -339,8 +339,15 @@ void clsConfiguration::ConfigurationLoadFromReg(std::span<const StoredSetting> s
     step([&] { boardDigit = std::min(VersionDigit(c.ConfigVersion, 3), HighestBoardIndex); });
     step([&] { relayDigit = std::min(VersionDigit(c.ConfigVersion, 6), HighestRelayIndex); });
 
-    step([&] { ConfigurationInstallPathSave(sys::AppPath()); });
-    step([&] { ConfigurationInstallNameSave(sys::AppEXEName()); });
+    // Where the program is now: a start must not wait on a disk that cannot take the note.
+    step([&] {
+        const RecordingWrites where;
+        ConfigurationInstallPathSave(sys::AppPath());
+    });
+    step([&] {
+        const RecordingWrites where;
+        ConfigurationInstallNameSave(sys::AppEXEName());
+    });
 
     // The stored settings in the table's order; the version text was read above.
     for (const StoredSetting& s : settings) {

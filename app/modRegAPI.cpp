@@ -17,22 +17,30 @@ using namespace vx::reg;
 
 namespace {
 
-void Tell(const QString& text) {
-    MsgBox(text, vbOKOnly, AppTitle());
+int recordingDepth = 0;
+
+void Tell(const QString& text, bool recording = recordingDepth > 0) {
+    if (recording)
+        MsgBoxLater(text, vbOKOnly, AppTitle());
+    else
+        MsgBox(text, vbOKOnly, AppTitle());
 }
 
-// The open batch of the command: the registry's own batch, and the message its first change
-// would have given had it failed on its own.
+// The open batch of the command: the registry's own batch, the message its first change would
+// have given had it failed on its own, and whether every change only records where things are.
 struct OpenBatch {
     int depth = 0;
     std::unique_ptr<reg::Batch> batch;
     QString firstMessage;
+    bool onlyRecording = true;
 };
 OpenBatch openBatch;
 
 // Notes a change made inside a batch; outside one, nothing.
 void Queued(const QString& messageIfFailed) {
-    if (openBatch.depth > 0 && openBatch.firstMessage.isEmpty()) openBatch.firstMessage = messageIfFailed;
+    if (openBatch.depth == 0) return;
+    if (openBatch.firstMessage.isEmpty()) openBatch.firstMessage = messageIfFailed;
+    if (recordingDepth == 0) openBatch.onlyRecording = false;
 }
 
 // A stored text: UTF-8, a leading U+FEFF kept as part of the text.
@@ -177,6 +185,7 @@ RegistryBatch::RegistryBatch() {
     if (openBatch.depth++ == 0) {
         openBatch.batch = std::make_unique<reg::Batch>();
         openBatch.firstMessage.clear();
+        openBatch.onlyRecording = true;
     }
 }
 
@@ -184,10 +193,19 @@ RegistryBatch::~RegistryBatch() {
     if (--openBatch.depth > 0) return;
     const std::unique_ptr<reg::Batch> batch = std::move(openBatch.batch);
     const QString message = openBatch.firstMessage;
+    const bool recording = openBatch.onlyRecording && !message.isEmpty();
     openBatch.firstMessage.clear();
     // The registry layer has written the reason to stderr.
     if (batch->Commit() == ERROR_SUCCESS) return;
-    Tell(message.isEmpty() ? QStringLiteral("Could not set value") : message);
+    Tell(message.isEmpty() ? QStringLiteral("Could not set value") : message, recording);
+}
+
+RecordingWrites::RecordingWrites() {
+    ++recordingDepth;
+}
+
+RecordingWrites::~RecordingWrites() {
+    --recordingDepth;
 }
 
 } // namespace vx

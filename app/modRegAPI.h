@@ -23,6 +23,18 @@ QString RegistryGetValueWarn(std::uint32_t root, const QString& keyPath, const Q
 void RegistrySetValue(std::uint32_t root, const QString& keyPath, const QString& type,
                       const QString& valueName, const QString& value);
 
+// While one lives, the writes made only record where things are (the program's folder and file
+// name, a window's position at the start): a failure must not hold what is starting or running,
+// so its message goes to the journal at once and comes from the running main window, once
+// (MsgBoxLater). A batch made only of such writes is reported the same way.
+class RecordingWrites {
+public:
+    RecordingWrites();
+    ~RecordingWrites();
+    RecordingWrites(const RecordingWrites&) = delete;
+    RecordingWrites& operator=(const RecordingWrites&) = delete;
+};
+
 // One command that changes several values (a whole configuration, the positions of several
 // windows) writes the hive once, under one lock, all of its values or none. The calls above
 // made while it lives go into one batch; when the batch cannot be written, the message the

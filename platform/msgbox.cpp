@@ -5,8 +5,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
+#include <algorithm>
 #include <cstdio>
 
 namespace vx {
@@ -40,6 +45,16 @@ int MsgBoxRequest::defaultButton() const {
     else if (flags & vbDefaultButton2)
         i = 1;
     return i < b.size() ? b[i] : b.front();
+}
+
+int MsgBoxTitleWidth(const QString& title) {
+    // Title bars draw in a bold face of about the application's size; the window system's
+    // buttons (close, maximise, minimise) and the window icon take about a bar height each.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    const int bar = std::max(fm.height() + 8, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    return fm.horizontalAdvance(title) + 4 * bar + 2 * fm.averageCharWidth();
 }
 
 namespace {
@@ -84,6 +99,13 @@ public:
             if (code == def) box.setDefaultButton(qobject_cast<QPushButton*>(b));
             if (code == vbCancel || (r.buttonSet() == vbOKOnly)) box.setEscapeButton(b);
         }
+        // The box is as wide as its text and buttons need; a longer title would be cut by the
+        // title bar ("Load T... Error"). Room for the whole title and the title bar's own
+        // buttons goes into the layout's last row.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+            grid->addItem(
+                new QSpacerItem(MsgBoxTitleWidth(r.title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         if (!clicked) return r.buttonSet() == vbYesNo ? vbNo : (r.buttonSet() == vbOKOnly ? vbOK : vbCancel);
@@ -129,6 +151,31 @@ MsgBoxHost* currentHost = &qtHost;
 int noBoxDepth = 0;
 bool nobodyThere = false;
 
+int laterDepth = 0;
+int keepDepth = 0;
+std::deque<LaterBox> laterBoxes;
+std::function<void()> laterListener;
+
+QString OneLine(const QString& prompt) {
+    QString text = prompt;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text.simplified();
+}
+
+void JournalBox(const MsgBoxRequest& r) {
+    Journal(QLatin1Char('[') + r.title + QStringLiteral("] ") + OneLine(r.prompt));
+}
+
+// Boxes keep their order: a box shown while nobody has shown the kept ones yet (the start before
+// its main window) comes after them.
+void ShowKeptBeforeThis() {
+    if (laterListener || laterBoxes.empty()) return;
+    std::deque<LaterBox> waiting;
+    waiting.swap(laterBoxes);
+    for (const LaterBox& b : waiting)
+        if (!b.stillNews || b.stillNews()) msgBoxHost().show(b.request);
+}
+
 } // namespace
 
 MsgBoxHost& msgBoxHost() {
@@ -170,13 +217,74 @@ int MsgBox(const QString& prompt, int flags, const QString& title, QWidget* owne
     r.title = title.isEmpty() ? AppTitle() : title;
     r.owner = owner;
     if (BoxesSuppressed()) {
-        QString text = r.prompt;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
-            .replace(QLatin1Char('\r'), QLatin1Char(' '));
-        Journal(QLatin1Char('[') + r.title + QStringLiteral("] ") + text.simplified());
+        JournalBox(r);
         return r.defaultButton();
     }
+    if (laterDepth > 0 && r.buttonSet() == vbOKOnly && (laterListener || keepDepth > 0)) {
+        MsgBoxLater(prompt, flags, title, owner);
+        return vbOK;
+    }
+    ShowKeptBeforeThis();
     return msgBoxHost().show(r);
+}
+
+void MsgBoxLater(const QString& prompt, int flags, const QString& title, QWidget* owner, bool journal,
+                 std::function<bool()> stillNews) {
+    if (!laterListener && keepDepth == 0) {
+        // Nobody would show it later: it is shown (or journalled) now.
+        MsgBox(prompt, flags, title, owner);
+        return;
+    }
+    MsgBoxRequest r;
+    r.prompt = prompt;
+    r.flags = flags;
+    r.title = title.isEmpty() ? AppTitle() : title;
+    r.owner = owner;
+    if (journal) JournalBox(r);
+    for (const LaterBox& b : laterBoxes)
+        if (b.request.title == r.title && b.request.prompt == r.prompt) return;
+    laterBoxes.push_back(LaterBox{r, std::move(stillNews)});
+    if (laterListener) laterListener();
+}
+
+LaterBoxesScope::LaterBoxesScope() {
+    ++laterDepth;
+}
+
+LaterBoxesScope::~LaterBoxesScope() {
+    --laterDepth;
+}
+
+KeepBoxesForMainWindow::KeepBoxesForMainWindow() {
+    ++keepDepth;
+}
+
+KeepBoxesForMainWindow::~KeepBoxesForMainWindow() {
+    --keepDepth;
+}
+
+void setLaterBoxesListener(std::function<void()> listener) {
+    laterListener = std::move(listener);
+    if (laterListener && !laterBoxes.empty()) laterListener();
+}
+
+bool HasLaterBoxes() {
+    return !laterBoxes.empty();
+}
+
+bool TakeLaterBox(LaterBox& out) {
+    if (laterBoxes.empty()) return false;
+    out = std::move(laterBoxes.front());
+    laterBoxes.pop_front();
+    return true;
+}
+
+int ShowLaterBox(const MsgBoxRequest& request) {
+    if (BoxesSuppressed()) {
+        JournalBox(request);
+        return request.defaultButton();
+    }
+    return msgBoxHost().show(request);
 }
 
 } // namespace vx

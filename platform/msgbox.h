@@ -65,6 +65,9 @@ public:
     virtual int show(const MsgBoxRequest& request) = 0;
 };
 
+// The width, in pixels, a box must have for the title bar to show the whole title.
+int MsgBoxTitleWidth(const QString& title);
+
 // Shows a modal box. An empty title shows the application title.
 int MsgBox(const QString& prompt, int flags = vbOKOnly, const QString& title = QString(),
            QWidget* owner = nullptr);
@@ -98,6 +101,53 @@ private:
 void setNobodyThere(bool on);
 // Whether MsgBox would show nothing now.
 bool BoxesSuppressed();
+
+// ---- boxes that wait for the running main window --------------------------------------------
+// A message met where nobody must wait for it (a command whose change is done while its tick is
+// still stopped, the start before the main window runs) is kept and shown from the main
+// window's event loop once its timer runs again, in the order the messages came; an equal
+// message already waiting is not kept twice. Its title and text go to the journal at once, so
+// a run nobody watches leaves a trace. Without a window that shows kept boxes (a tool, the
+// engine under test) the box is shown at once, as before.
+struct LaterBox {
+    MsgBoxRequest request;
+    // Asked just before showing: false drops a message that is no news any more.
+    std::function<bool()> stillNews;
+};
+
+// Keeps one OK-only box for later (see above). journal false: the caller has journalled it.
+void MsgBoxLater(const QString& prompt, int flags = vbOKOnly, const QString& title = QString(),
+                 QWidget* owner = nullptr, bool journal = true, std::function<bool()> stillNews = {});
+
+// While one lives, MsgBox keeps every OK-only box for later and answers OK at once; boxes that
+// ask a question are shown as ever. For the steps of a command that follow its change.
+class LaterBoxesScope {
+public:
+    LaterBoxesScope();
+    ~LaterBoxesScope();
+    LaterBoxesScope(const LaterBoxesScope&) = delete;
+    LaterBoxesScope& operator=(const LaterBoxesScope&) = delete;
+};
+
+// While one lives, kept boxes wait even without a window to show them yet: the start, until its
+// main window runs. A box that is shown meanwhile (a question nobody can skip) first shows what
+// is waiting, in order, so the question comes after the reason for it.
+class KeepBoxesForMainWindow {
+public:
+    KeepBoxesForMainWindow();
+    ~KeepBoxesForMainWindow();
+    KeepBoxesForMainWindow(const KeepBoxesForMainWindow&) = delete;
+    KeepBoxesForMainWindow& operator=(const KeepBoxesForMainWindow&) = delete;
+};
+
+// The main window: called each time a box is kept (it posts their showing); nullptr when it goes.
+void setLaterBoxesListener(std::function<void()> listener);
+bool HasLaterBoxes();
+// Takes the oldest kept box out of the queue; false when none waits.
+bool TakeLaterBox(LaterBox& out);
+// Shows a kept box now, bypassing the keeping (the journal already has it), unless boxes are
+// suppressed. Returns the pressed button's code.
+int ShowLaterBox(const MsgBoxRequest& request);
 
 MsgBoxHost& msgBoxHost();
 // Installs a host (nullptr goes back to the Qt host). The caller keeps ownership.

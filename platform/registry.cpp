@@ -51,14 +51,16 @@ QString rootName(HKEY root) {
     }
 }
 
-// Boxes found while a hive was locked or half-way through a call, shown when the call is done.
+// Boxes found while a hive was locked or half-way through a call, given out when the call is
+// done. Each tells of something already done (a damaged file kept aside and read as far as it
+// goes): it comes from the running main window and holds neither the start nor the relays.
 std::vector<QString> pendingBoxes;
 
 void flushBoxes() {
     std::vector<QString> boxes;
     boxes.swap(pendingBoxes);
     for (const QString& b : boxes)
-        MsgBox(b, vbExclamation, AppTitle());
+        MsgBoxLater(b, vbExclamation, AppTitle());
 }
 
 // ---- the hive file and what is known of it ---------------------------------------------------

@@ -149,7 +149,9 @@ QString LogFileNameGet(const QDate& today) {
         ConfigRecord.LogFileName = name;
         // Stored on behalf of the log, which loses its lines without a word: a registry that
         // cannot be written (a full disk at midnight) must not stop the tick with a box either.
+        // The journal has it at once; the main window tells it once it runs again.
         const NoBoxScope quiet;
+        const RecordingWrites where;
         clsConfiguration().ConfigurationLogFileNameSave();
     }
     return ConfigRecord.LogFilePath + ConfigRecord.LogFileName;

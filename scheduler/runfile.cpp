@@ -3,6 +3,7 @@
 
 #include "app/modRelayStructures.h"
 #include "platform/atomicfile.h"
+#include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/journal.h"
 #include "platform/msgbox.h"
@@ -310,6 +311,9 @@ bool RunFileWrite(RelayData& d, const QString& folder, const QString& name) {
         static const char* const titles[] = {"Open File Error", "Error Writing Data File",
                                              "Error Writing Time Array"};
         const QString text = WriteErrorText(file.errorNumber(), file.errorString());
+        // The schedule itself is as the command left it: the message must not hold the relays
+        // while it waits for a click, so it comes once the tick runs again.
+        const LaterBoxesScope later;
         ExclamationBox(d, text, QString::fromLatin1(titles[stage - 1]));
     }
     file.discard();
@@ -317,7 +321,15 @@ bool RunFileWrite(RelayData& d, const QString& folder, const QString& name) {
     return ok;
 }
 
+namespace {
+
+// What stopped the last read, as its message says it ("title: text"); empty after a good read.
+QString lastReadFailure;
+
+} // namespace
+
 std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& name, bool showOpenError) {
+    lastReadFailure.clear();
     const QString host = winpath::toHost(folder + name);
     // Opened without blocking and read only when it is a regular file of a size a run file can
     // have: a FIFO would hang the start for ever, a link to a device would never end.
@@ -353,17 +365,22 @@ std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& nam
             in.flag(ConfigRecord.LoggingOnOff);
             ReadBoards(d, in, B, R, P, Layout::Current, stage);
         } else if (tag == QLatin1String("FV.9999.99.99")) {
+            lastReadFailure = QStringLiteral("Select a Current File: Attempting to Load a file Version that "
+                                             "does not exist yet");
             MsgFileVersionNotExist(d);
             result = RunFileVersionNotExist;
         } else {
+            lastReadFailure = QStringLiteral("Select a Current File: File Load Version Error");
             MsgFileLoadVersionError(d);
             result = RunFileVersionError;
         }
     } catch (const ReadFault& fault) {
         if (stage == 2) {
+            lastReadFailure = QStringLiteral("Error Reading Run File: ") + fault.text;
             MsgReadRunFileError(d, fault.text);
             result = RunFileReadError;
         } else {
+            lastReadFailure = QStringLiteral("Load Time Array Error: ") + fault.text;
             MsgLoadTimeArrayError(d, fault.text);
             result = RunFileTimeArrayError;
         }
@@ -376,16 +393,58 @@ void RestartFileWrite(RelayData& d) {
     // Keeping the restart copy must not make the schedule on screen look freshly saved.
     const bool restarted = d.FlagRestarted;
     if (!RunFileWrite(d, RestartFileFolder, RestartFileName)) {
+        // After the writer's own message, and like it once the tick runs again.
+        const LaterBoxesScope later;
         MsgRestartFileFailed(d);
         d.FlagRestartDisabled = true;
     }
     d.FlagRestarted = restarted;
 }
 
+namespace {
+
+// A restart file that could not be read to its end: the copy as it was goes aside, beside it,
+// under a name with the time of the start, before anything can write over or delete it.
+void KeepDamagedRestartFile(RelayData& d) {
+    const QString host = winpath::toHost(RestartFileFolder + RestartFileName);
+    const RegularFileRead file = ReadRegularFile(host, RunFileMaxBytes);
+    const QString stamp = clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = RestartFileName + QStringLiteral(".damaged-") + stamp;
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(winpath::toHost(RestartFileFolder + name)); ++n)
+        name = base + QStringLiteral("~%1").arg(n);
+    QString error;
+    const bool kept =
+        file.ok() && WriteFileAtomically(winpath::toHost(RestartFileFolder + name), file.bytes, &error);
+    if (!file.ok()) error = file.reason(host);
+    Journal(QStringLiteral("crash restart: the restart file %1 is damaged (%2); the relays read before the "
+                           "damage run, the others start empty; ")
+                .arg(host, lastReadFailure) +
+            (kept ? QStringLiteral("the file as it was is kept as %1")
+                        .arg(winpath::toHost(RestartFileFolder + name))
+                  : QStringLiteral("it could not be kept aside: %1").arg(error)));
+    LogWriteAction(d, QStringLiteral("ReStart"),
+                   QStringLiteral("****** Restart File damaged (") + lastReadFailure + QLatin1Char(')') +
+                       (kept ? QStringLiteral(", kept as ") + RestartFileFolder + name : QString()) +
+                       QStringLiteral(" ******"));
+}
+
+} // namespace
+
 bool RestartFileLoad(RelayData& d) {
     // Another copy's restart file is that copy's running schedule, not a crash of this one.
     if (!d.RestartFileOwned) return false;
-    if (RunFileRead(d, RestartFileFolder, RestartFileName, false) != RunFileOk) return false;
+    std::int16_t result = RunFileOk;
+    {
+        // Read at the start, when nobody may be at the screen: what the reader has to say comes
+        // from the running window and the journal, and the start does not wait for it.
+        const LaterBoxesScope later;
+        result = RunFileRead(d, RestartFileFolder, RestartFileName, false);
+    }
+    if (result != RunFileOk) {
+        if (result != RunFileOpenError) KeepDamagedRestartFile(d);
+        return false;
+    }
     Journal(QStringLiteral("crash restart: the schedule is back from %1")
                 .arg(winpath::toHost(RestartFileFolder + RestartFileName)));
     LogWriteAction(d, QStringLiteral("ReStart"), QStringLiteral("****** System Crashed & Restarted ******"));

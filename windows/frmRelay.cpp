@@ -61,6 +61,11 @@ frmRelay::frmRelay(QWidget* parent) : Form(QStringLiteral("frmRelay"), parent) {
     tmrCheckTime = new Timer(this, 900);
     tmrCheckTime->setObjectName(QStringLiteral("tmrCheckTime"));
     tmrCheckTime->Tick = [this] { tmrCheckTime_Timer(); };
+    // Boxes kept for later (by the start, the engine, a command that is done) are shown from
+    // this window's event loop while its timer runs.
+    setLaterBoxesListener([this] {
+        if (tmrCheckTime->Enabled()) PostPendingNotices();
+    });
     // The window's font is in place before its controls exist: they take it as they are made,
     // and Load's ApplyControlFonts finds it set, instead of handing a new font down to every
     // control of the groups once more.
@@ -87,7 +92,10 @@ frmRelay::frmRelay(QWidget* parent) : Form(QStringLiteral("frmRelay"), parent) {
 }
 
 frmRelay::~frmRelay() {
-    if (theMainWindow == this) theMainWindow = nullptr;
+    if (theMainWindow == this) {
+        theMainWindow = nullptr;
+        setLaterBoxesListener({});
+    }
     // The engine must not write into controls that are gone.
     data.view = &RelayData::noView;
 }
@@ -390,11 +398,13 @@ void frmRelay::SetTotalTimeCaption(int slot, const QString& text) {
 }
 void frmRelay::SetTimerEnabled(bool on) {
     tmrCheckTime->setEnabled(on);
-    if (on && !PendingNotices.empty()) PostPendingNotices();
+    if (on && HasLaterBoxes()) PostPendingNotices();
 }
 void frmRelay::ShowNotice(Notice kind, const QString& text) {
-    PendingNotices.emplace_back(kind, text);
-    if (tmrCheckTime->Enabled()) PostPendingNotices();
+    std::function<bool()> stillNews;
+    // What the ports could not do is no news once the program runs without them.
+    if (kind == Notice::PortAccess) stillNews = [] { return !ConfigRecord.RunNoBoards; };
+    MsgBoxLater(text, vbOKOnly + vbExclamation, QString(), this, false, std::move(stillNews));
 }
 void frmRelay::PostPendingNotices() {
     if (NoticePosted) return;
@@ -407,13 +417,13 @@ void frmRelay::ShowPendingNotices() {
     // Inside the tick or a command the timer is stopped: the next SetTimerState posts again.
     if (NoticeShowing || !IsLoaded()) return;
     const QPointer<frmRelay> self(this);
-    while (self && !PendingNotices.empty() && tmrCheckTime->Enabled()) {
-        const auto [kind, text] = PendingNotices.front();
-        PendingNotices.erase(PendingNotices.begin());
-        // What the ports could not do is no news once the program runs without them.
-        if (kind == Notice::PortAccess && ConfigRecord.RunNoBoards) continue;
+    LaterBox box;
+    while (self && tmrCheckTime->Enabled() && TakeLaterBox(box)) {
+        if (box.stillNews && !box.stillNews()) continue;
+        // Kept at the start or by the engine, the box is this window's now that it runs.
+        box.request.owner = this;
         NoticeShowing = true;
-        MsgBox(text, vbOKOnly + vbExclamation, QString(), this);
+        ShowLaterBox(box.request);
         if (self) NoticeShowing = false;
     }
 }
@@ -776,8 +786,12 @@ void frmRelay::Form_Load() {
     LoadHardStopImages();
     LoadDefaultRelayIcons();
     ShowScheduleOnScreen();
-    // After a crash restart nobody is there to read an icon message.
-    LoadRelayIcons(!data.FlagRestarted);
+    {
+        // After a crash restart nobody is there to read an icon message; otherwise it comes
+        // once the window runs, so that the start is not held by it either.
+        const LaterBoxesScope later;
+        LoadRelayIcons(!data.FlagRestarted);
+    }
 
     RefreshCaptionAndMenus();
     JournalStart();
@@ -988,6 +1002,9 @@ void frmRelay::UseChosenDataFile(const QString& full) {
     // "c:\plans\week.run" -> folder "c:\plans\" and name "week.run".
     ConfigRecord.DataFileName = full.mid(full.lastIndexOf(QLatin1Char('\\')) + 1);
     ConfigRecord.DataFilePath = full.left(full.size() - ConfigRecord.DataFileName.size());
+    // The choice is made and used at once; a name the registry could not take must not hold
+    // the relays of the command that goes on with it, so it is told once the tick runs again.
+    const LaterBoxesScope later;
     clsConfiguration().ConfigurationDataFileNameSave();
     clsConfiguration().ConfigurationDataFilePathSave();
 }

@@ -323,8 +323,9 @@ public:
     void SetTimerEnabled(bool on) override;
     bool TimerEnabled() const override;
     QWidget* Owner() const override;
-    // Kept until the timer runs and shown then, from the event loop: the relays go on switching
-    // while the box is open, and a start with nobody at the screen is not held by it.
+    // Kept with the other boxes for later (MsgBoxLater) until the timer runs and shown then,
+    // from the event loop: the relays go on switching while the box is open, and a start with
+    // nobody at the screen is not held by it.
     void ShowNotice(Notice kind, const QString& text) override;
 
     // The STOP colour of the total-time label (a fixed entry of the string table, not a setting).
@@ -343,7 +344,6 @@ public:
 private:
     void PostPendingNotices();
     void ShowPendingNotices();
-    std::vector<std::pair<Notice, QString>> PendingNotices;
     bool NoticePosted = false;
     bool NoticeShowing = false;
 

@@ -65,6 +65,8 @@ int frmRelay::MsgConfirmConfigRemoval() {
 void frmRelay::mnuFileConfigurationRemove_Click() {
     const TickStopped stopped(data);
     if (MsgConfirmConfigRemoval() == vbOK) {
+        // Answered: what the removal could not do is told once the tick runs again.
+        const LaterBoxesScope later;
         RegistryBatch batch; // both keys go in one write
         clsConfiguration().ConfigurationDeleteFromReg();
         clsConfiguration().ConfigurationDeleteLastPos();

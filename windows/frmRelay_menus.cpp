@@ -157,6 +157,7 @@ void frmRelay::frmRelay_mnuFileOpen_Click() {
     const std::optional<QString> chosen = ShowOpen(r);
     if (!chosen) return;
 
+    // The load that follows holds the relays while it runs and shows its messages at once.
     UseChosenDataFile(*chosen);
 
     data.FlagRestarted = false;
@@ -182,13 +183,16 @@ void frmRelay::frmRelay_mnuFileOpen_Click() {
     ShowReplacedSchedule(*this);
 }
 
+// What a printout could not do is told once the tick runs again.
 void frmRelay::frmRelay_mnuFilePrintForm_Click() {
     const TickStopped stopped(data);
+    const LaterBoxesScope later;
     clsPrintScreenOrForm().mPrintForm(*this);
 }
 
 void frmRelay::frmRelay_mnuFilePrintScreen_Click() {
     const TickStopped stopped(data);
+    const LaterBoxesScope later;
     clsPrintScreenOrForm().mPrintScreen(*this);
 }
 
@@ -251,6 +255,8 @@ int frmRelay::ErrorMsgbox_DefaultError() {
 void frmRelay::mnuToolLogging_Click() {
     const TickStopped stopped(data);
     ConfigRecord.LoggingOnOff = !ConfigRecord.LoggingOnOff;
+    // The choice is made: a setting that could not be stored is told once the tick runs again.
+    const LaterBoxesScope later;
     clsConfiguration().ConfigurationFlagLoggingSave(ConfigRecord.LoggingOnOff);
     RefreshCaptionAndMenus();
 }
@@ -343,6 +349,7 @@ void frmRelay::mnuToolListAddress_H200_H3FF_Click() {
 void frmRelay::mnuToolRunNoBoards_Click() {
     const TickStopped stopped(data);
     ConfigRecord.RunNoBoards = !ConfigRecord.RunNoBoards;
+    const LaterBoxesScope later; // as for Logging
     clsConfiguration().ConfigurationFlagRunNoBoardsSave(ConfigRecord.RunNoBoards);
     RelaysAllOffOnReset(data);
     RefreshCaptionAndMenus();
@@ -364,6 +371,8 @@ enum class RunOnBoot { Once, Always, Never };
 // The three items share one body; the check mark shows the last choice made in this run.
 void RunOnBootChoose(frmRelay& w, RunOnBoot choice) {
     const TickStopped stopped(w.data);
+    // Whatever the registration has to say, it says once the tick runs again.
+    const LaterBoxesScope later;
     w.mnuToolRunOnBootOnce->setChecked(choice == RunOnBoot::Once);
     w.mnuToolRunOnBootAlways->setChecked(choice == RunOnBoot::Always);
     w.mnuToolRunOnBootNever->setChecked(choice == RunOnBoot::Never);

@@ -161,6 +161,10 @@ std::optional<bool> StartupConfigCheck() {
 }
 
 void Main() {
+    // A message of the start that needs nobody's answer (a note of where the program is that
+    // could not be written, a damaged registry file read as far as it goes) waits for the main
+    // window and comes from it once it runs; the questions are asked as ever.
+    const KeepBoxesForMainWindow keep;
     // Stage 1: the platform and other running copies.
     if (!Guarded([] {
             QString platform;
@@ -207,7 +211,10 @@ void Main() {
         if (splash) splash->repaint();
         auto* relay = new frmRelay;
         relay->Show(vbModeless);
-        if (splash) splash->Unload();
+        if (splash) {
+            const RecordingWrites position; // the splash's place, noted as it goes
+            splash->Unload();
+        }
         return true;
     });
 }

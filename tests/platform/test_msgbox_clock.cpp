@@ -4,6 +4,11 @@
 #include "tests/support/doubles/scriptedmsgbox.h"
 #include "tests/support/doubles/testclock.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QStyle>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace vx {
@@ -36,6 +41,42 @@ TEST(MsgBox, HostsNestAndRestore) {
     MsgBox(QStringLiteral("outer"));
     EXPECT_EQ(outer.count(), 1u);
     EXPECT_EQ(outer.last().prompt, QStringLiteral("outer"));
+}
+
+// The Qt box is at least as wide as its title in the title bar's bold face plus the title bar's
+// own buttons, so that a window manager does not cut the title ("Load T... Error").
+TEST(MsgBox, TheQtBoxIsWideEnoughForItsTitle) {
+    struct Case {
+        const char* title;
+        const char* prompt;
+        int flags;
+    } cases[] = {
+        {"Load Time Array Error", "Input past end of file", vbExclamation},
+        {"Unable to Create Restart File!", "Restart Capability will be Disabled", vbExclamation},
+        {"System is Paused (All board 1 Relays are OFF)", "When you are ready to Continue, press 'OK' ",
+         vbOKOnly},
+        {"Select a Current File", "File Load Version Error", vbExclamation},
+    };
+    MsgBoxHost* const previous = &msgBoxHost();
+    setMsgBoxHost(nullptr); // the Qt host
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        int width = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                width = box->frameGeometry().width();
+                box->done(0);
+            }
+        });
+        poll.start(10);
+        MsgBox(QString::fromLatin1(c.prompt), vbOKOnly + c.flags, QString::fromLatin1(c.title));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(QString::fromLatin1(c.title)) + 3 * bar);
+    }
+    setMsgBoxHost(previous);
 }
 
 TEST(Clock, TestClockSetsTimeAndTicksAndTickDiffSurvivesTheWrap) {

@@ -38,6 +38,9 @@ void GlobalsGuard::restore() {
     setPortAccessProbe(nullptr);
     setConfigWindowOpener({});
     setNobodyThere(false);
+    // Boxes kept for a main window that a test closed are no message to the next test.
+    for (LaterBox kept; TakeLaterBox(kept);) {
+    }
     for (std::size_t i = 0; i < Variables.size(); ++i) {
         if (envSet_[i])
             qputenv(Variables[i], env_[i]);

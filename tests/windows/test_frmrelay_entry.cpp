@@ -5,6 +5,10 @@
 #include "platform/vbconv.h"
 #include "tests/support/doubles/scriptedmsgbox.h"
 #include "tests/support/paramnames.h"
+#include "tests/support/unattended.h"
+
+#include <QDeadlineTimer>
+#include <functional>
 
 #include <QMessageBox>
 #include <QTimer>
@@ -632,6 +636,51 @@ const WarnedCase warnedCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Warnings, WarnedEntry, ::testing::ValuesIn(warnedCases),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// ---- a restart copy that cannot be written ---------------------------------------------------
+
+// Runs events until pred holds or ms milliseconds have passed; the main window's own timer
+// ticks meanwhile.
+bool RunEventsUntil(const std::function<bool()>& pred, int ms = 3000) {
+    QDeadlineTimer deadline(ms);
+    while (!pred() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return pred();
+}
+
+// A name typed on a full disk: the edit itself is complete, only its restart copy fails. The
+// writer's message and then the restart message come from the running window, and while the
+// first one waits for its OK relay 1, due after 08:00:01, switches at the next second.
+TEST_F(EntryTest, AFailedRestartWriteAfterAnEditDoesNotHoldTheRelays) {
+    // An odd day: the first pair of the default code is for odd days.
+    clock.set(QDateTime(QDate(2001, 6, 29), QTime(8, 0, 0)));
+    putPair(0, QStringLiteral("08:00:01"), QStringLiteral("09:00:00"));
+    data().FlagTimerAllowed = true;
+    SetTimerState(data());
+    std::vector<bool> timerRunning;
+    std::uint8_t latchWhileOpen = 0xFF;
+    boxes.onShow([&](const MsgBoxRequest&) {
+        timerRunning.push_back(w->tmrCheckTime->Enabled());
+        if (boxes.count() != 1) return;
+        clock.set(QDateTime(QDate(2001, 6, 29), QTime(8, 0, 2)));
+        RunEventsUntil([&] { return bus.latch(TestBase) == 0x01; });
+        latchWhileOpen = bus.latch(TestBase);
+    });
+    {
+        FullDisk full;
+        enter(w->txtDisplayName[1], QStringLiteral("Pump"));
+        EXPECT_EQ(rec(1).DisplayName, QStringLiteral("Pump")) << "the edit is done before any message";
+        RunEventsUntil([&] { return boxes.count() >= 2; });
+    }
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Error Writing Data File"));
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("Disk full"));
+    EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("Unable to Create Restart File!"));
+    EXPECT_EQ(boxes.shown()[1].owner, w.data());
+    EXPECT_EQ(timerRunning, (std::vector<bool>{true, true})) << "no message stops the tick";
+    EXPECT_EQ(latchWhileOpen, 0x01) << "relay 1 switched on at 08:00:02 while the message waited";
+    EXPECT_TRUE(data().FlagRestartDisabled);
+}
 
 } // namespace
 } // namespace vx::test

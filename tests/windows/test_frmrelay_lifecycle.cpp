@@ -376,6 +376,7 @@ TEST_F(LifecycleTest, FailedSaveKeepsTheWindowOpenAndTheScheduleChanged) {
     EXPECT_FALSE(w->Unload(vbFormControlMenu));
     EXPECT_TRUE(w->IsLoaded());
     EXPECT_TRUE(w->data.FlagScheduleChanged);
+    QCoreApplication::processEvents(); // the writer's message comes once the tick runs again
     EXPECT_GE(boxes.count(), 2u) << "the writer told why";
 
     // Save As into a folder that does not exist either: still changed, still asked at close.

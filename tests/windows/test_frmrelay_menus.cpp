@@ -13,6 +13,7 @@
 #include "tests/support/confighome.h"
 #include "tests/support/doubles/pdfprinter.h"
 #include "tests/support/stderrcapture.h"
+#include "tests/support/unattended.h"
 #include "windows/frmTime.h"
 #include "windows/modStartup.h"
 
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 namespace vx::test {
 namespace {
@@ -437,6 +439,7 @@ TEST_F(MenusTest, SaveWritesANamedScheduleAndOffersSaveAsForAnUnnamedOne) {
     w->data.FlagScheduleChanged = true;
     boxes.clear();
     w->frmRelay_mnuFileSave_Click();
+    QCoreApplication::processEvents(); // the writer's message comes once the tick runs again
     EXPECT_GE(boxes.count(), 1u) << "the writer told why";
     EXPECT_TRUE(w->data.FlagScheduleChanged);
     EXPECT_FALSE(logText().contains(QStringLiteral("no such folder")));
@@ -727,6 +730,7 @@ TEST_F(MenusTest, RunOnBootRefusesAProgramTheSessionCouldNotStartAndWritesNothin
             SCOPED_TRACE(item->Caption().toStdString());
             boxes.clear();
             item->action()->trigger();
+            QCoreApplication::processEvents(); // the refusal comes once the tick runs again
             ASSERT_EQ(boxes.count(), 1u);
             EXPECT_TRUE(boxes.last().prompt.startsWith(
                 QLatin1String("Vorlix cannot be started when the computer boots: ")));
@@ -1010,6 +1014,60 @@ TEST_F(MenusTest, TestRoutineRecomputesEveryTotalAndTheConfigItemsOpenOneHalfEac
     w->mnuDevTestConfigColors->action()->trigger();
     EXPECT_EQ(opened, (std::vector<ConfigWindow>{ConfigWindow::ConfigBoards, ConfigWindow::ConfigColors}));
     EXPECT_TRUE(bus.writes().empty()) << "no board is set up again";
+}
+
+// ---- what a finished command could not store ---------------------------------------------------
+
+// On a full disk each of these commands has made its change when it learns that the change (or
+// the restart copy) cannot be stored. Its message is shown with the tick running again, never
+// while it is still stopped.
+TEST_F(MenusTest, OnAFullDiskWhatACommandCouldNotStoreIsToldWithTheTickRunning) {
+    open();
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const char* title;
+        const char* prompt; // the beginning of the first message
+    };
+    const Case cases[] = {
+        {"Logging", [&] { w->mnuToolLogging->action()->trigger(); }, "Vorlix", "Could not"},
+        {"RunNoBoards", [&] { w->mnuToolRunNoBoards->action()->trigger(); }, "Vorlix", "Could not"},
+        {"ConfigurationRemove",
+         [&] {
+             boxes.answer(vbOK); // "Confirm Removal"
+             w->mnuFileConfigurationRemove->action()->trigger();
+         },
+         "Vorlix", "Could not"},
+        {"New", [&] { w->mnuFileNew->action()->trigger(); }, "Error Writing Data File", "Disk full"},
+        // The chosen name cannot be stored; the schedule is read and the restart copy fails.
+        {"Open",
+         [&] {
+             dialogs.answerFile(QStringLiteral("C:\\plans\\week.run"));
+             w->mnuFileOpen->action()->trigger();
+         },
+         "Vorlix", "Could not"},
+    };
+    writePlan(QStringLiteral("week.run"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        std::vector<std::pair<MsgBoxRequest, bool>> told; // the messages, and whether the tick ran
+        boxes.onShow([&](const MsgBoxRequest& r) {
+            if (r.buttonSet() == vbOKOnly) told.emplace_back(r, w->tmrCheckTime->Enabled());
+        });
+        {
+            FullDisk full;
+            c.run();
+            QCoreApplication::processEvents();
+        }
+        boxes.onShow({});
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told[0].first.title, QString::fromLatin1(c.title));
+        EXPECT_TRUE(told[0].first.prompt.startsWith(QLatin1String(c.prompt)))
+            << told[0].first.prompt.toStdString();
+        for (const auto& [request, ticking] : told)
+            EXPECT_TRUE(ticking) << request.title.toStdString() << ": " << request.prompt.toStdString();
+    }
 }
 
 } // namespace

@@ -67,8 +67,9 @@ TEST_F(UnattendedTest, AFullDiskAtMidnightDoesNotStopTheTick) {
 }
 
 // A crash restart on a full disk: the restart line of the log cannot store the day's log name
-// either, and the window still comes up by itself with the schedule back.
-TEST_F(UnattendedTest, ACrashRestartOnAFullDiskComesUpWithoutABox) {
+// either, and the window still comes up by itself with the schedule back; the message about the
+// name comes once, from the running window.
+TEST_F(UnattendedTest, ACrashRestartOnAFullDiskComesUpByItselfAndTellsOnce) {
     {
         RelayData d;
         d.ScheduleRecords[1].DisplayName = QStringLiteral("Sprinkler");
@@ -77,17 +78,83 @@ TEST_F(UnattendedTest, ACrashRestartOnAFullDiskComesUpWithoutABox) {
         ConfigRecord.LoggingOnOff = true;
         ASSERT_TRUE(RunFileWrite(d, RestartFileFolder, RestartFileName));
     }
+    std::vector<bool> fromRunningWindow;
+    boxes.onShow([&](const MsgBoxRequest&) {
+        fromRunningWindow.push_back(w && w->isVisible() && w->tmrCheckTime->Enabled());
+    });
     StderrCapture journal;
     {
         FullDisk full;
         open();
         tick();
     }
-    EXPECT_EQ(boxes.count(), 0u) << boxes.last().prompt.toStdString();
+    // The hive cannot even take the key of the setting: "Could not open key".
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(boxes.last().prompt.startsWith(QLatin1String("Could not")))
+        << boxes.last().prompt.toStdString();
+    EXPECT_EQ(fromRunningWindow, std::vector<bool>{true});
     EXPECT_EQ(w->windowTitle(), QStringLiteral("AUTOMATIC RESTART following System Crash"));
     EXPECT_EQ(w->txtDisplayName[1]->Text(), QStringLiteral("Sprinkler"));
     EXPECT_EQ(bus.latch(TestBase), 0x02);
     EXPECT_TRUE(journal.has({QStringLiteral("[Vorlix] Could not")})) << journal.text().toStdString();
+}
+
+// A restart file cut inside relay 5's record, as a crash in the middle of copying it leaves it.
+// The start does not wait: what was read before the cut runs, the reader's message comes from
+// the running window and goes to the journal and the daily log, and the file as it was is kept
+// beside the restart file, where the exit leaves it.
+TEST_F(UnattendedTest, ADamagedRestartFileIsToldFromTheRunningWindowAndKeptAside) {
+    const QString restart = prefix.driveC(RestartFileName);
+    QByteArray cut;
+    {
+        RelayData d;
+        for (const int relay : {0, 4}) {
+            d.StartTime[relay * PairsPerRelay] = QStringLiteral("07:00");
+            d.EndTime[relay * PairsPerRelay] = QStringLiteral("09:00");
+        }
+        d.ScheduleRecords[0].IconPath = QStringLiteral("c:\\icons\\gone.ico");
+        ASSERT_TRUE(RunFileWrite(d, RestartFileFolder, RestartFileName));
+        const QByteArrayList lines = prefix.readFile(restart).toLatin1().split('\n');
+        // The version and logging lines, relays 1 to 4, and relay 5's name and days.
+        cut = lines.mid(0, 2 + 4 * 21 + 2).join('\n') + '\n';
+        prefix.writeFile(restart, cut);
+    }
+    std::vector<bool> fromRunningWindow;
+    boxes.onShow([&](const MsgBoxRequest&) {
+        fromRunningWindow.push_back(w && w->isVisible() && w->tmrCheckTime->Enabled());
+    });
+    StderrCapture journal;
+    open();
+    // Relay 1's icon is gone too, which the schedule as read says only after the reader.
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Load Time Array Error"));
+    EXPECT_EQ(boxes.shown()[0].prompt, QStringLiteral("Input past end of file"));
+    EXPECT_EQ(boxes.shown()[0].owner, w.data());
+    EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("Load Icon Error "));
+    EXPECT_EQ(fromRunningWindow, (std::vector<bool>{true, true})) << "the start did not wait for a box";
+    tick();
+    EXPECT_EQ(bus.latch(TestBase), 0x01) << "relay 1 was read before the cut, relay 5 was not";
+
+    const QStringList aside =
+        QDir(prefix.driveC()).entryList({RestartFileName + QStringLiteral(".damaged-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << aside.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(prefix.readFile(prefix.driveC(aside[0])).toLatin1(), cut);
+    const QStringList lines = journal.lines();
+    EXPECT_TRUE(lines.contains(QStringLiteral("[Load Time Array Error] Input past end of file")))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+        return l.contains(restart) && l.contains(QStringLiteral("damaged")) && l.contains(aside[0]);
+    })) << lines.join(QLatin1Char('\n')).toStdString();
+    const QString log = prefix.readFile(winpath::toHost(LogFileNameGet()));
+    EXPECT_TRUE(log.contains(QStringLiteral(" ReStart ****** Restart File damaged (Load Time Array Error: "
+                                            "Input past end of file), kept as c:\\") +
+                             aside[0]))
+        << log.toStdString();
+
+    // File > Exit deletes the restart file; the damaged copy stays for whoever looks into it.
+    ASSERT_TRUE(w->Unload(vbFormCode));
+    EXPECT_FALSE(restartFileExists());
+    EXPECT_TRUE(QFile::exists(prefix.driveC(aside[0])));
 }
 
 // Anything else the tick's own work meets, here a short-date setting the registry layer cannot

@@ -3,16 +3,23 @@
 // questions and configuration windows, the main window, and the end of the program.
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
+#include "platform/clock.h"
 #include "platform/previnstance.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/vberror.h"
 #include "platform/winversion.h"
+#include "scheduler/runfile.h"
 #include "tests/support/configwindowtest.h"
+#include "tests/support/sampleconfig.h"
+#include "tests/support/unattended.h"
 #include "tests/support/windowstest.h"
+#include "windows/frmRelay.h"
 #include "windows/modStartup.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -194,6 +201,110 @@ TEST_F(StartupTest, AStartReadsEachHiveFileOnceAndWritesOnlyWhatChanged) {
         UnloadAllForms();
         Flush();
     }
+}
+
+// An update put the program into another folder than the stored one, and the disk is full: the
+// note of where the program now is cannot be written. The start is not held by it: the main
+// window comes up with the crash restart that was pending, the relays switch, and the message
+// comes once, from the running window, and at once in the journal.
+TEST_F(StartupTest, AStartFromAnotherFolderOnAFullDiskIsNotHeldByTheNoteOfWhereItIs) {
+    TestClock clock(QDateTime(QDate(2001, 6, 29), QTime(8, 0, 0)));
+    ConfigRecord = test::SampleConfiguration(test::Sample::MainWindow);
+    StoreConfiguration();
+    for (const char* name : {"InstallPath", "InstallName"})
+        RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyWrite, QStringLiteral("String"),
+                         QLatin1String(name), QStringLiteral("c:\\Old Place"));
+    ConfigRecord = ConfigRecordType{};
+    QDir().mkpath(prefix.driveC(QStringLiteral("New Place")));
+    test::ProgramFileAt program(QStringLiteral("c:\\New Place\\vorlix.exe"));
+    {
+        RelayData crashed;
+        crashed.StartTime[0] = QStringLiteral("08:00:01");
+        crashed.EndTime[0] = QStringLiteral("09:00:00");
+        ASSERT_TRUE(RunFileWrite(crashed, RestartFileFolder, RestartFileName));
+    }
+
+    const auto runEventsUntil = [](const std::function<bool()>& pred) {
+        QDeadlineTimer deadline(3000);
+        while (!pred() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    std::vector<bool> fromRunningWindow;
+    std::uint8_t latchWhileOpen = 0xFF;
+    boxes.onShow([&](const MsgBoxRequest&) {
+        const frmRelay* w = frmRelay::Instance();
+        fromRunningWindow.push_back(w && w->isVisible() && w->tmrCheckTime->Enabled());
+        if (!w || boxes.count() != 1) return;
+        clock.set(QDateTime(QDate(2001, 6, 29), QTime(8, 0, 2)));
+        runEventsUntil([&] { return bus.latch(test::TestBase) == 0x01; });
+        latchWhileOpen = bus.latch(test::TestBase);
+    });
+    test::StderrCapture journal;
+    {
+        test::FullDisk full;
+        Main();
+        runEventsUntil([&] { return boxes.count() > 0; });
+        Flush();
+    }
+    ASSERT_TRUE(MainWindowUp());
+    EXPECT_EQ(frmRelay::Instance()->windowTitle(),
+              QStringLiteral("AUTOMATIC RESTART following System Crash"));
+    EXPECT_EQ(boxes.prompts(), std::vector<QString>{QStringLiteral("Could not set value")});
+    EXPECT_EQ(fromRunningWindow, std::vector<bool>{true});
+    EXPECT_EQ(latchWhileOpen, 0x01) << "relay 1 switched at 08:00:02 while the message waited";
+    EXPECT_TRUE(journal.has({QStringLiteral("[Vorlix] Could not set value")}))
+        << journal.text().toStdString();
+    EXPECT_EQ(ConfigValue(QStringLiteral("InstallPath")), QStringLiteral("c:\\Old Place"));
+
+    // With room on the disk again the next start notes the new place, and says nothing.
+    UnloadAllForms();
+    Flush();
+    boxes.clear();
+    Main();
+    Flush();
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(ConfigValue(QStringLiteral("InstallPath")), QStringLiteral("c:\\New Place"));
+}
+
+// A registry file damaged in one line: the configuration in the rest of it is read, and the
+// start does not wait for the damage message, which comes from the running main window. When the
+// damage leaves no configuration, the message comes first, right before the question it leads to.
+TEST_F(StartupTest, ADamagedRegistryFileIsToldFromTheRunningWindowOrBeforeTheQuestion) {
+    StoreConfiguration();
+    ConfigRecord = ConfigRecordType{};
+    const QString hive = reg::HiveFile(reg::HKEY_LOCAL_MACHINE);
+    QFile f(hive);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("\r\nthis line is no key and no value\r\n");
+    f.close();
+    std::vector<bool> fromRunningWindow;
+    boxes.onShow([&](const MsgBoxRequest&) {
+        const frmRelay* w = frmRelay::Instance();
+        fromRunningWindow.push_back(w && w->isVisible() && w->tmrCheckTime->Enabled());
+    });
+    Main();
+    Flush();
+    ASSERT_TRUE(MainWindowUp());
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_TRUE(boxes.last().prompt.startsWith(QStringLiteral("The registry file")))
+        << boxes.last().prompt.toStdString();
+    EXPECT_EQ(fromRunningWindow, std::vector<bool>{true});
+    UnloadAllForms();
+    Flush();
+
+    // Nothing of the configuration left: the damage is told, then the question is asked.
+    prefix.writeFile(hive, "REGEDIT4\r\n\r\ngarbage\r\n");
+    boxes.clear();
+    boxes.onShow({});
+    ScriptEditor(true);
+    boxes.answer(vbOK);     // the damage message
+    boxes.answer(vbCancel); // the question
+    Main();
+    Flush();
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QStringLiteral("The registry file")));
+    EXPECT_EQ(boxes.shown()[1].prompt, kMustConfigure);
+    EXPECT_FALSE(MainWindowUp());
 }
 
 // Below 9000 twips of screen height the configuration comes in two windows, one after the other.
