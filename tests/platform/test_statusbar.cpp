@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -62,6 +63,13 @@ TEST_F(StatusBarTest, NewClockTextRepaintsItsPanelOnlyAndLaysNothingOut) {
     EXPECT_EQ(paintPanel.count, int(texts.size()));
     EXPECT_EQ(paintBar.count, 0);
     EXPECT_EQ(paintWindow.count, 0);
+    // ... in the bar's own colour: inside the panel's frame, beside its text, it looks as the bar
+    // does between the panels.
+    const QImage shot = form->grab().toImage();
+    const QLabel* clockPanel = bar->Panel(2);
+    const QPoint inPanel = clockPanel->mapTo(form, QPoint(clockPanel->width() - 3, 2));
+    const QPoint inBar = bar->mapTo(form, QPoint(clockPanel->geometry().right() + 2, 1));
+    EXPECT_EQ(shot.pixelColor(inPanel), shot.pixelColor(inBar));
 }
 
 TEST_F(StatusBarTest, PanelsGrowForALongerTextAndFollowTheBarsFont) {
