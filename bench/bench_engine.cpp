@@ -2,7 +2,8 @@
 // One engine tick for board 1 (evaluation, switching through the simulated bus, read-back, state
 // texts, the log-line check) on the system clock, as the program runs it, beside the floor: the
 // same pairs already in seconds turned into eight bits and one read-modify-write of the output
-// port, with one local-time read. Also one run file written and read.
+// port, with one local-time read. Also one run file written beside one atomic write of its
+// bytes, and read beside reading its lines. Program and floor take turns, round by round.
 #include "app/modRelayStructures.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -16,12 +17,15 @@
 
 #include "bench/benchmain.h"
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <array>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 // Counts the heap allocations of the whole program (Qt's strings included, which go to malloc
 // directly), so a benchmark can show how many one tick makes.
@@ -87,39 +91,17 @@ void Tick(RelayData& d) {
     LogWriteStateLine(d, s, i, now);
 }
 
-// The tick as the program runs it, on the system clock (the log writes its line once a minute).
-void BM_EngineTick(benchmark::State& state) {
-    vorlixio::SimulatedBus bus;
-    bus.install();
-    RelayData d;
-    Schedule(d);
-    Tick(d);
-    Tick(d);
-    bus.clearLog();
-    long allocs = 0;
-    for (auto _ : state) {
-        const long before = allocations.load(std::memory_order_relaxed);
-        Tick(d);
-        allocs += allocations.load(std::memory_order_relaxed) - before;
-        bus.clearLog();
-    }
-    state.counters["allocs_per_tick"] = benchmark::Counter(
-        double(allocs) / double(std::max<benchmark::IterationCount>(state.iterations(), 1)));
-}
-BENCHMARK(BM_EngineTick)->Unit(benchmark::kMicrosecond);
-
 // The floor: 48 pairs already in seconds, the in-pair test for each, eight bits, one read and
 // one write of the output port, and one reading of the local time.
-void BM_EngineFloor(benchmark::State& state) {
-    vorlixio::SimulatedBus bus;
-    bus.install();
-    std::array<int, 48> start{}, end{};
-    for (int r = 0; r < 8; ++r)
-        for (int k = 0; k < 6; ++k) {
-            start[r * 6 + k] = (2 * k + 6) * 3600 + 5 * 60;
-            end[r * 6 + k] = (2 * k + 7) * 3600 + 55 * 60;
-        }
-    for (auto _ : state) {
+struct EngineFloor {
+    EngineFloor() {
+        for (int r = 0; r < 8; ++r)
+            for (int k = 0; k < 6; ++k) {
+                start[r * 6 + k] = (2 * k + 6) * 3600 + 5 * 60;
+                end[r * 6 + k] = (2 * k + 7) * 3600 + 55 * 60;
+            }
+    }
+    void tick() const {
         const time_t now = time(nullptr);
         tm parts{};
         localtime_r(&now, &parts);
@@ -130,29 +112,104 @@ void BM_EngineFloor(benchmark::State& state) {
                 if (start[r * 6 + k] < t && t < end[r * 6 + k]) bits |= std::uint8_t(1u << r);
         const auto old = static_cast<std::uint8_t>(In8255(0x300));
         if (old != bits) Out8255(0x300, bits);
-        bus.clearLog();
     }
-}
-BENCHMARK(BM_EngineFloor)->Unit(benchmark::kMicrosecond);
+    std::array<int, 48> start{}, end{};
+};
 
+// The tick as the program runs it, on the system clock (the log writes its line once a minute).
+void BM_EngineTick(benchmark::State& state) {
+    vorlixio::SimulatedBus bus;
+    bus.install();
+    RelayData d;
+    Schedule(d);
+    Tick(d);
+    Tick(d);
+    bus.clearLog();
+    const EngineFloor floor;
+    long allocs = 0, ticks = 0;
+    bench::Rounds rounds;
+    int round = 0;
+    for (auto _ : state) {
+        rounds.run(
+            round++, 2000,
+            [&] {
+                const long before = allocations.load(std::memory_order_relaxed);
+                Tick(d);
+                allocs += allocations.load(std::memory_order_relaxed) - before;
+                ++ticks;
+                bus.clearLog();
+            },
+            [&] {
+                floor.tick();
+                bus.clearLog();
+            },
+            bench::ThreadCpuSeconds);
+        state.SetIterationTime(rounds.lastProgram());
+    }
+    rounds.report(state);
+    state.counters["allocs_per_tick"] = ticks ? double(allocs) / double(ticks) : 0;
+}
+BENCHMARK(BM_EngineTick)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
+
+// The run file written as the program writes it, beside its bytes written once, atomically (a
+// new file synced and renamed into place).
 void BM_RunFileWrite(benchmark::State& state) {
     RelayData d;
     Schedule(d);
-    for (auto _ : state)
-        RunFileWrite(d, QStringLiteral("c:\\"), QStringLiteral("bench.run"));
+    RunFileWrite(d, QStringLiteral("c:\\"), QStringLiteral("bench.run"));
+    const QString file = winpath::toHost(QStringLiteral("c:\\bench.run"));
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray bytes = f.readAll();
+    const QByteArray floorFile = QFile::encodeName(file + QStringLiteral(".floor"));
+    const QByteArray floorTemp = floorFile + ".new";
+    bench::Rounds rounds;
+    int round = 0;
+    for (auto _ : state) {
+        rounds.run(
+            round++, 10, [&] { RunFileWrite(d, QStringLiteral("c:\\"), QStringLiteral("bench.run")); },
+            [&] {
+                const int fd = ::open(floorTemp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (fd < 0) return;
+                const bool ok = ::write(fd, bytes.constData(), std::size_t(bytes.size())) == bytes.size();
+                ::fsync(fd);
+                ::close(fd);
+                if (ok) ::rename(floorTemp.constData(), floorFile.constData());
+            },
+            bench::WallSeconds);
+        state.SetIterationTime(rounds.lastProgram());
+    }
+    rounds.report(state);
 }
-BENCHMARK(BM_RunFileWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFileWrite)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
 
+// The run file read into the schedule, beside reading the file and splitting it into lines.
 void BM_RunFileRead(benchmark::State& state) {
     RelayData d;
     Schedule(d);
     RunFileWrite(d, QStringLiteral("c:\\"), QStringLiteral("bench.run"));
+    const QString file = winpath::toHost(QStringLiteral("c:\\bench.run"));
+    bench::Rounds rounds;
+    int round = 0;
     for (auto _ : state) {
-        ScheduleInitRecords(d);
-        benchmark::DoNotOptimize(RunFileRead(d, QStringLiteral("c:\\"), QStringLiteral("bench.run"), true));
+        rounds.run(
+            round++, 200,
+            [&] {
+                ScheduleInitRecords(d);
+                benchmark::DoNotOptimize(
+                    RunFileRead(d, QStringLiteral("c:\\"), QStringLiteral("bench.run"), true));
+            },
+            [&] {
+                QFile f(file);
+                f.open(QIODevice::ReadOnly);
+                benchmark::DoNotOptimize(QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")));
+            },
+            bench::ThreadCpuSeconds);
+        state.SetIterationTime(rounds.lastProgram());
     }
+    rounds.report(state);
 }
-BENCHMARK(BM_RunFileRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFileRead)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // CPU time of one tick of the main window as the user pays it: the tick, then the event loop
 // lays out and paints what changed, on every tick. Beside it the floor: a window of the same size
-// with the same controls whose tick sets one clock label. Eight relays scheduled with the board
-// on the simulated bus, the clock moving 900 ms per tick; the first case has nothing switching,
-// the second switches relays on and off every few ticks.
+// with the same controls whose tick shows the time in one opaque label. The two are measured in
+// turns, a round of ticks each, on eight relays scheduled with the board on the simulated bus.
+// The first case has nothing switching, the clock moving 900 ms a tick; in the second the clock
+// moves a second a tick through the same twelve seconds again and again, and four of the relays
+// switch on every tick (the figure says how many did).
 #include "app/modRelayStructures.h"
 #include "platform/clock.h"
 #include "platform/msgbox.h"
@@ -12,6 +14,7 @@
 #include "windows/frmRelay.h"
 
 #include "bench/benchmain.h"
+#include "bench/floorwindow.h"
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -21,13 +24,14 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <bit>
 
 namespace {
 
 using namespace vx;
 
-// The program's clock moving 900 ms a tick. The local time is read as the system clock gives it
-// to a tick (no date-time arithmetic), so the benchmark pays for the clock what the program does.
+// The program's clock, moved by hand. The local time is read as the system clock gives it to a
+// tick (no date-time arithmetic), so the benchmark pays for the clock what the program does.
 class StepClock : public Clock {
 public:
     StepClock() : previous_(&vx::clock()) { setClock(this); }
@@ -37,10 +41,12 @@ public:
     }
     std::uint32_t tickCount() const override { return tick_; }
     LocalTime local() const override { return LocalTime{day_, int(ms_ % 86400000 / 1000)}; }
-    void advance(int ms) {
+    // The time of day moves by `ms` (back too); the tick counter only goes on, by `tickMs`.
+    void advance(int ms, int tickMs) {
         ms_ += ms;
-        tick_ += std::uint32_t(ms);
+        tick_ += std::uint32_t(tickMs);
     }
+    int msOfDay() const { return int(ms_ % 86400000); }
 
 private:
     QDate day_{2001, 6, 28};
@@ -49,13 +55,70 @@ private:
     Clock* previous_;
 };
 
+constexpr int CycleStart = 8 * 3600;  // 08:00:00
+constexpr int CycleSeconds = 12;      // the switching case runs through 08:00:00 to 08:00:11
+constexpr int SwitchingRelays = 4;    // relays 0 to 3 switch on every tick of that case
+constexpr std::uint16_t Base = 0x300; // the board's output port
+
 // Lets the window lay out and paint what the tick changed, as the event loop does between ticks.
 void Paint() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }
 
-void BM_FrmRelayTick(benchmark::State& state) {
+QString Hms(int seconds) {
+    return QTime::fromMSecsSinceStartOfDay(seconds * 1000).toString(QStringLiteral("HH:mm:ss"));
+}
+
+// Eight relays, every one with its six pairs. A pair holds its relay on strictly between its two
+// times, so a pair one second either side of a second holds the relay on for just that second.
+// Switching: relays 0 and 2 are on at the even seconds of the cycle, 1 and 3 at the odd ones, so
+// each of them switches on every new second, and on the jump from the cycle's end back to its
+// start as well; relays 4 to 7 stay on all morning. Not switching: every relay is on all
+// morning, with its other pairs in the afternoon.
+void Schedule(frmRelay& w, bool switching) {
+    for (int r = 0; r < RelaySlotCount; ++r) {
+        auto& rec = w.data.ScheduleRecords[static_cast<std::size_t>(r)];
+        rec.CounterOn = true;
+        rec.DayHrEvenOdd = r == 5 ? QStringLiteral("TH") : QString();
+        rec.Invert = r == 6;
+        for (int k = 0; k < PairsPerRelay; ++k) {
+            const auto t = static_cast<std::size_t>(r * PairsPerRelay + k);
+            if (switching && r < SwitchingRelays) {
+                const int on = CycleStart + 2 * k + r % 2; // the second this pair holds it on
+                w.data.StartTime[t] = Hms(on - 1);
+                w.data.EndTime[t] = Hms(on + 1);
+            } else {
+                w.data.StartTime[t] = Hms(k == 0 ? 7 * 3600 : (13 + k) * 3600);
+                w.data.EndTime[t] = Hms(k == 0 ? 12 * 3600 : (13 + k) * 3600 + 1800);
+            }
+        }
+    }
+    w.ShowScheduleOnScreen();
+}
+
+// The floor window of the same size (floorwindow.h), whose tick shows the time in its one
+// opaque clock panel.
+struct FloorWindow {
+    explicit FloorWindow(QSize size) : clock(bench::BuildFloorWindow(win)) {
+        win.resize(size);
+        win.show();
+        Paint();
+    }
+    // The floor's tick: the time of day into the clock panel, then the paint.
+    void tick() {
+        ms_ += 900;
+        clock->setText(QTime::fromMSecsSinceStartOfDay(ms_ % 86400000).toString(QStringLiteral("HH:mm:ss")));
+        Paint();
+    }
+    QMainWindow win;
+    QLabel* clock;
+
+private:
+    int ms_ = 8 * 3600 * 1000;
+};
+
+void BM_WindowTick(benchmark::State& state) {
     QTemporaryDir home;
     qputenv("VORLIX_HOME", home.path().toLocal8Bit());
     vorlixio::SimulatedBus bus;
@@ -69,115 +132,60 @@ void BM_FrmRelayTick(benchmark::State& state) {
     ConfigRecord.ColorTimeON = 0x00FFFF;
     ConfigRecord.ColorManualON = 0xFF00FF;
     ConfigRecord.ColorInputON = 0xFFFF00;
-    ConfigRecord.Boards[0].BaseAddress = 0x300;
-    ConfigRecord.Boards[0].InputAddress = 0x301;
+    ConfigRecord.Boards[0].BaseAddress = Base;
+    ConfigRecord.Boards[0].InputAddress = Base + 1;
 
     auto* w = new frmRelay();
     w->Show();
     Paint();
-    for (int r = 0; r < RelaySlotCount; ++r) {
-        auto& rec = w->data.ScheduleRecords[static_cast<std::size_t>(r)];
-        rec.CounterOn = true;
-        rec.DayHrEvenOdd = r == 5 ? QStringLiteral("TH") : QString();
-        rec.Invert = r == 3;
-        for (int k = 0; k < PairsPerRelay; ++k) {
-            const int t = r * PairsPerRelay + k;
-            if (switching) {
-                // Relays switching on and off at different seconds.
-                w->data.StartTime[static_cast<std::size_t>(t)] =
-                    QTime(8, k * 2, r).toString(QStringLiteral("HH:mm:ss"));
-                w->data.EndTime[static_cast<std::size_t>(t)] =
-                    QTime(8, k * 2 + 1, r).toString(QStringLiteral("HH:mm:ss"));
-            } else {
-                // Every relay scheduled, the first pair holding it on all morning.
-                w->data.StartTime[static_cast<std::size_t>(t)] =
-                    QTime(k == 0 ? 7 : 13 + k, 0, 0).toString(QStringLiteral("HH:mm:ss"));
-                w->data.EndTime[static_cast<std::size_t>(t)] =
-                    QTime(k == 0 ? 12 : 13 + k, 30, 0).toString(QStringLiteral("HH:mm:ss"));
-            }
-        }
-    }
-    w->ShowScheduleOnScreen();
+    Schedule(*w, switching);
     w->tmrCheckTime->setEnabled(false);
-    for (int i = 0; i < 3; ++i) {
-        w->tmrCheckTime_Timer();
-        w->tmrCheckTime->setEnabled(false);
-        clock.advance(900);
-        Paint();
-    }
+    FloorWindow floor(w->size());
 
-    for (auto _ : state) {
+    long ticks = 0, switched = 0;
+    const auto programTick = [&] {
+        const std::uint8_t before = bus.latch(Base);
         w->tmrCheckTime_Timer();
         // The program's timer would fire again in 900 ms; here the next tick is called directly.
         w->tmrCheckTime->setEnabled(false);
-        clock.advance(900);
+        switched += std::popcount(unsigned(before ^ bus.latch(Base)));
+        ++ticks;
+        if (!switching)
+            clock.advance(900, 900);
+        else if (clock.msOfDay() / 1000 + 1 < CycleStart + CycleSeconds)
+            clock.advance(1000, 900);
+        else
+            clock.advance(-(CycleSeconds - 1) * 1000, 900);
         Paint();
+        bus.clearLog();
+    };
+    for (int i = 0; i < 12; ++i) {
+        programTick();
+        floor.tick();
     }
+    ticks = switched = 0;
+
+    bench::Rounds rounds;
+    int round = 0;
+    for (auto _ : state) {
+        rounds.run(
+            round++, 100, programTick, [&] { floor.tick(); }, bench::ThreadCpuSeconds);
+        state.SetIterationTime(rounds.lastProgram());
+    }
+    rounds.report(state);
+    state.counters["relays_switched_per_tick"] = ticks ? double(switched) / double(ticks) : 0;
     w->data.FlagScheduleChanged = false;
     w->Unload(vbFormCode);
     delete w;
     sys::setPendingInputOverride(-1);
 }
-BENCHMARK(BM_FrmRelayTick)->Arg(0)->Arg(1)->ArgName("switching")->Unit(benchmark::kMicrosecond);
-
-// The floor window: a main window of the same size with a menu bar, a five-panel status bar and
-// eight frames holding the same number of text boxes and labels as a relay group; its tick
-// writes the time into one status panel.
-void BM_FloorWindowTick(benchmark::State& state) {
-    QTemporaryDir home;
-    qputenv("VORLIX_HOME", home.path().toLocal8Bit());
-    vorlixio::SimulatedBus bus;
-    bus.install();
-    StepClock clock;
-    QSize size;
-    {
-        ConfigRecord = ConfigRecordType{};
-        auto* w = new frmRelay();
-        w->Show();
-        Paint();
-        size = w->size();
-        w->Unload(vbFormCode);
-        delete w;
-    }
-
-    QMainWindow win;
-    win.menuBar()->addMenu(QStringLiteral("&File"));
-    win.menuBar()->addMenu(QStringLiteral("&Tool"));
-    auto* central = new QWidget(&win);
-    win.setCentralWidget(central);
-    std::vector<QLabel*> panels;
-    for (int i = 0; i < 5; ++i) {
-        auto* l = new QLabel(QStringLiteral("08:00:00"), &win);
-        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        // A clock panel of a fixed size, so that its new text asks for no new layout.
-        if (i < 4) l->setFixedSize(l->sizeHint());
-        win.statusBar()->addWidget(l, i == 4 ? 1 : 0);
-        panels.push_back(l);
-    }
-    for (int g = 0; g < RelaySlotCount; ++g) {
-        auto* fra = new QFrame(central);
-        fra->setFrameStyle(QFrame::Box);
-        fra->setGeometry(3, 3 + g * 41, 505, 41);
-        for (int i = 0; i < 15; ++i) {
-            auto* e = new QLineEdit(QStringLiteral("08:00:00"), fra);
-            e->setGeometry(2 + (i % 8) * 40, 1 + (i / 8) * 20, 40, 18);
-        }
-        for (int i = 0; i < 7; ++i) {
-            auto* l = new QLabel(QStringLiteral("Manual"), fra);
-            l->setAutoFillBackground(true);
-            l->setGeometry(330 + (i % 4) * 44, 1 + (i / 4) * 20, 42, 18);
-        }
-    }
-    win.resize(size);
-    win.show();
-    Paint();
-    for (auto _ : state) {
-        panels[1]->setText(TimeOfDay().toString(QStringLiteral("HH:mm:ss")));
-        clock.advance(900);
-        Paint();
-    }
-}
-BENCHMARK(BM_FloorWindowTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowTick)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("switching")
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Opening the log deletion window on a folder of 10,000 daily logs, until it has painted,
-// beside the floor: one listing of the folder, sorted, in a list widget of the same size.
+// beside the floor: one listing of the folder, sorted, in a list widget of the same size. The two
+// take turns, round by round.
 #include "app/modRelayStructures.h"
 #include "platform/winpath.h"
 #include "windows/frmLogFileDelete.h"
@@ -42,41 +43,58 @@ void Paint() {
     QCoreApplication::processEvents();
 }
 
-void BM_LogFileDeleteOpen(benchmark::State& state) {
-    MakeLogFolder();
-    ConfigRecord.LogFilePath = QStringLiteral("c:\\logs\\");
-    for (auto _ : state) {
-        auto* w = new frmLogFileDelete;
-        w->Show(vbModeless);
-        Paint();
-        if (w->File1->ListCount() != LogCount) state.SkipWithError("not every log listed");
-        state.PauseTiming();
-        w->Unload();
-        delete w;
-        Paint();
-        state.ResumeTiming();
-    }
+// One opening of the window, timed, and its closing untimed.
+double OpenDeleteWindow(bool& allListed) {
+    const double t0 = bench::WallSeconds();
+    auto* w = new frmLogFileDelete;
+    w->Show(vbModeless);
+    Paint();
+    const double t = bench::WallSeconds() - t0;
+    allListed = allListed && w->File1->ListCount() == LogCount;
+    w->Unload();
+    delete w;
+    Paint();
+    return t;
 }
-BENCHMARK(BM_LogFileDeleteOpen)->Unit(benchmark::kMillisecond);
 
 // The floor: one listing of the folder's files, sorted, shown in a list widget.
-void BM_BareListing(benchmark::State& state) {
-    const QString host = MakeLogFolder();
-    for (auto _ : state) {
-        auto* list = new QListWidget;
-        QStringList names = QDir(host).entryList(QDir::Files, QDir::NoSort);
-        std::sort(names.begin(), names.end());
-        list->addItems(names);
-        list->resize(363, 377);
-        list->show();
-        Paint();
-        state.PauseTiming();
-        delete list;
-        Paint();
-        state.ResumeTiming();
-    }
+double OpenBareListing(const QString& host) {
+    const double t0 = bench::WallSeconds();
+    auto* list = new QListWidget;
+    QStringList names = QDir(host).entryList(QDir::Files, QDir::NoSort);
+    std::sort(names.begin(), names.end());
+    list->addItems(names);
+    list->resize(363, 377);
+    list->show();
+    Paint();
+    const double t = bench::WallSeconds() - t0;
+    delete list;
+    Paint();
+    return t;
 }
-BENCHMARK(BM_BareListing)->Unit(benchmark::kMillisecond);
+
+void BM_LogFileDeleteOpen(benchmark::State& state) {
+    const QString host = MakeLogFolder();
+    ConfigRecord.LogFilePath = QStringLiteral("c:\\logs\\");
+    bench::Rounds rounds(1e3, "ms");
+    bool allListed = true;
+    int round = 0;
+    for (auto _ : state) {
+        double p = 0, f = 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool programNow = (side == 0) == (round % 2 == 0);
+            for (int i = 0; i < 3; ++i)
+                (programNow ? p : f) +=
+                    (programNow ? OpenDeleteWindow(allListed) : OpenBareListing(host)) / 3;
+        }
+        ++round;
+        rounds.add(p, f);
+        state.SetIterationTime(p);
+    }
+    if (!allListed) state.SkipWithError("not every log listed");
+    rounds.report(state);
+}
+BENCHMARK(BM_LogFileDeleteOpen)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The log viewer on a 50 MB log: the time until the whole text is shown, how late a 100 ms
-// timer (standing in for the main window's tick) runs while it loads, and the peak memory the
-// loading adds, as a multiple of the file size.
+// The log viewer on a 50 MB log: the time until the whole text is shown, beside the floor of
+// reading the file whole and decoding it into text, the two in turns round by round; and, from
+// the viewer's runs, how late a 100 ms timer (standing in for the main window's tick) runs while
+// it loads and the peak memory the loading adds, as a multiple of the file size.
 #include "app/modRelayStructures.h"
 #include "bench/benchmain.h"
 #include "platform/commondialog.h"
@@ -63,43 +64,80 @@ QString WriteLog() {
     return QStringLiteral("c:\\Logs\\Vorlix_big.log");
 }
 
+struct ShowFigures {
+    double seconds = 0;
+    qint64 worstLate = 0;
+    qint64 peak = 0;
+};
+
+ShowFigures ShowLog(const QString& log) {
+    ScriptedCommonDialogHost dialogs;
+    dialogs.answerFile(log);
+    ShowFigures fig;
+    QElapsedTimer sinceTick;
+    QTimer tick;
+    tick.setInterval(100);
+    QObject::connect(&tick, &QTimer::timeout,
+                     [&] { fig.worstLate = std::max(fig.worstLate, sinceTick.restart() - 100); });
+    QCoreApplication::processEvents();
+    ResetPeakRss();
+    const qint64 before = PeakRss();
+    const double t0 = bench::WallSeconds();
+    sinceTick.start();
+    tick.start();
+    auto* v = new frmLogFileViewer;
+    v->Show(vbModeless);
+    while (v->Loading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    v->rtbViewLogs->verticalScrollBar()->setValue(v->rtbViewLogs->verticalScrollBar()->maximum());
+    v->rtbViewLogs->repaint(); // the end of the text on screen
+    fig.seconds = bench::WallSeconds() - t0;
+    tick.stop();
+    fig.peak = PeakRss() - before;
+    v->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return fig;
+}
+
+// The floor: the file read whole and decoded into text.
+double ReadAndDecode(const QString& host) {
+    const double t0 = bench::WallSeconds();
+    QFile f(host);
+    f.open(QIODevice::ReadOnly);
+    const QString text = QString::fromLatin1(f.readAll());
+    benchmark::DoNotOptimize(text.constData());
+    return bench::WallSeconds() - t0;
+}
+
 void BM_LogViewerShowsA50MBLog(benchmark::State& state) {
     const QString log = WriteLog();
-    const qint64 size = QFileInfo(winpath::toHost(log)).size();
+    const QString host = winpath::toHost(log);
+    const qint64 size = QFileInfo(host).size();
+    bench::Rounds rounds(1e3, "ms");
+    ShowFigures worst;
+    int round = 0;
     for (auto _ : state) {
-        ScriptedCommonDialogHost dialogs;
-        dialogs.answerFile(log);
-        QElapsedTimer sinceTick;
-        qint64 worstLate = 0;
-        QTimer tick;
-        tick.setInterval(100);
-        QObject::connect(&tick, &QTimer::timeout,
-                         [&] { worstLate = std::max(worstLate, sinceTick.restart() - 100); });
-        QCoreApplication::processEvents();
-        ResetPeakRss();
-        const qint64 before = PeakRss();
-        QElapsedTimer shown;
-        shown.start();
-        sinceTick.start();
-        tick.start();
-        auto* v = new frmLogFileViewer;
-        v->Show(vbModeless);
-        while (v->Loading())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        v->rtbViewLogs->verticalScrollBar()->setValue(v->rtbViewLogs->verticalScrollBar()->maximum());
-        v->rtbViewLogs->repaint(); // the end of the text on screen
-        const qint64 ms = shown.elapsed();
-        tick.stop();
-        const qint64 peak = PeakRss() - before;
-        state.counters["show_ms"] = double(ms);
-        state.counters["worst_tick_late_ms"] = double(worstLate);
-        state.counters["peak_mem_x_file"] = double(peak) / double(size);
-        state.counters["file_MB"] = double(size) / (1024.0 * 1024.0);
-        v->Unload();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        double p = 0, f = 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == (round % 2 == 0)) {
+                const ShowFigures fig = ShowLog(log);
+                p = fig.seconds;
+                worst.worstLate = std::max(worst.worstLate, fig.worstLate);
+                worst.peak = std::max(worst.peak, fig.peak);
+            } else {
+                f = ReadAndDecode(host);
+            }
+        }
+        ++round;
+        rounds.add(p, f);
+        state.SetIterationTime(p);
     }
+    rounds.report(state);
+    state.counters["worst_tick_late_ms"] = double(worst.worstLate);
+    state.counters["peak_mem_x_file"] = double(worst.peak) / double(size);
+    state.counters["file_MB"] = double(size) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_LogViewerShowsA50MBLog)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogViewerShowsA50MBLog)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

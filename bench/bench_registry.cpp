@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
-// What the registry costs the program: loading and saving the whole configuration, one quiet
-// read on a large hive (the first after the file changed, and repeated), and the start of the
-// program with that hive.
+// What the registry costs the program, each beside a floor that pays what any program keeping
+// its settings in a text file pays, measured in turns round by round: loading the whole
+// configuration the first time after the hive file changed (as a start meets it) beside reading
+// the file and splitting it into names and values; loading it again from the parsed hive beside
+// looking every value up in a hash; saving it beside one atomic write of the file; one quiet read
+// on a 1 MB hive (first after a change, and repeated) beside the same floors; and the start of
+// the program on the 1 MB hive beside a start on the standard one.
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
 #include "app/modRelayStructures.h"
@@ -14,8 +18,13 @@
 #include "bench/benchmain.h"
 #include <QApplication>
 #include <QFile>
+#include <QHash>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,64 +94,179 @@ void ReplaceHive(const QByteArray& text) {
     QFile::rename(file + QStringLiteral(".new"), file);
 }
 
-void BM_ConfigurationLoadFromReg(benchmark::State& state) {
-    StandardHive();
-    for (auto _ : state)
-        clsConfiguration().ConfigurationLoadFromReg();
-}
-BENCHMARK(BM_ConfigurationLoadFromReg)->Unit(benchmark::kMillisecond);
-
-// Every iteration saves values that differ from the stored ones, so every value is written.
-void BM_ConfigurationSaveToReg(benchmark::State& state) {
-    StandardHive();
-    int tag = 0;
-    for (auto _ : state) {
-        Configure(++tag);
-        clsConfiguration().ConfigurationSaveToReg();
+// The hive's text split into names and values, as any reader of such a file must do.
+QHash<QString, QString> SplitHive(const QByteArray& bytes) {
+    QHash<QString, QString> values;
+    const QString text = QString::fromLatin1(bytes);
+    QString key;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (line.startsWith(QLatin1Char('['))) {
+            key = line.mid(1, line.size() - 2).toString();
+        } else if (const qsizetype eq = line.indexOf(QLatin1Char('=')); eq > 0) {
+            values.insert(key + QLatin1Char('\\') + line.left(eq).toString(), line.mid(eq + 1).toString());
+        }
     }
+    return values;
 }
-BENCHMARK(BM_ConfigurationSaveToReg)->Unit(benchmark::kMillisecond);
 
-// The first quiet read after the 1 MB hive changed on disk.
+// The floor of a read after the file changed: read it whole and split it.
+QHash<QString, QString> ReadAndSplit() {
+    QFile f(reg::HiveFile(reg::HKEY_LOCAL_MACHINE));
+    f.open(QIODevice::ReadOnly);
+    return SplitHive(f.readAll());
+}
+
+// The floor of one atomic write: a new file beside the old, synced, renamed into place.
+void WriteAtomically(const QString& file, const QByteArray& text) {
+    const QByteArray temp = QFile::encodeName(file + QStringLiteral(".floor"));
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const bool written = ::write(fd, text.constData(), static_cast<std::size_t>(text.size())) == text.size();
+    ::fsync(fd);
+    ::close(fd);
+    if (written) ::rename(temp.constData(), QFile::encodeName(file).constData());
+}
+
+QByteArray HiveText() {
+    QFile f(reg::HiveFile(reg::HKEY_LOCAL_MACHINE));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// One round: `batch` timed calls of each side in turn (which side goes first alternates), each
+// after an untimed preparation, which is told whose call it prepares.
+template <class Prep, class Program, class Floor>
+void Round(bench::Rounds& rounds, int round, int batch, Prep prep, Program program, Floor floor) {
+    double p = 0, f = 0;
+    for (int side = 0; side < 2; ++side) {
+        const bool programNow = (side == 0) == (round % 2 == 0);
+        double total = 0;
+        for (int i = 0; i < batch; ++i) {
+            prep(programNow);
+            const double t0 = bench::WallSeconds();
+            programNow ? bench::Rounds::ProgramSide(program) : bench::Rounds::FloorSide(floor);
+            total += bench::WallSeconds() - t0;
+        }
+        (programNow ? p : f) = total / batch;
+    }
+    rounds.add(p, f);
+}
+
+template <class Prep, class Program, class Floor>
+void Compare(benchmark::State& state, int batch, Prep prep, Program program, Floor floor, double scale = 1e6,
+             const char* unit = "us") {
+    bench::Rounds rounds(scale, unit);
+    int round = 0;
+    for (auto _ : state) {
+        Round(rounds, round++, batch, prep, program, floor);
+        state.SetIterationTime(rounds.lastProgram());
+    }
+    rounds.report(state);
+}
+
+// The load as a start meets it: the hive changed on disk since it was last read.
+void BM_LoadAfterChange(benchmark::State& state) {
+    StandardHive();
+    // The hive as a start leaves it: the load writes the program's folder and name once.
+    clsConfiguration().ConfigurationLoadFromReg();
+    const QByteArray text = HiveText();
+    Compare(
+        state, 20, [&](bool) { ReplaceHive(text); }, [] { clsConfiguration().ConfigurationLoadFromReg(); },
+        [] { benchmark::DoNotOptimize(ReadAndSplit()); });
+}
+BENCHMARK(BM_LoadAfterChange)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
+
+// The load again, the hive unchanged: the floor looks at the file once (has it changed?) and
+// looks every value up in the split hive.
+void BM_LoadCached(benchmark::State& state) {
+    StandardHive();
+    clsConfiguration().ConfigurationLoadFromReg();
+    const QHash<QString, QString> values = ReadAndSplit();
+    const QStringList names = values.keys();
+    const QByteArray file = QFile::encodeName(reg::HiveFile(reg::HKEY_LOCAL_MACHINE));
+    Compare(
+        state, 200, [](bool) {}, [] { clsConfiguration().ConfigurationLoadFromReg(); },
+        [&] {
+            struct stat st {};
+            benchmark::DoNotOptimize(::stat(file.constData(), &st));
+            for (const QString& n : names)
+                benchmark::DoNotOptimize(values.value(n));
+        });
+}
+BENCHMARK(BM_LoadCached)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
+
+// Every save writes values that differ from the stored ones, so every value is written; the
+// floor writes the file's text once, atomically.
+void BM_Save(benchmark::State& state) {
+    StandardHive();
+    const QString file = reg::HiveFile(reg::HKEY_LOCAL_MACHINE);
+    const QByteArray text = HiveText();
+    int tag = 0;
+    Compare(
+        state, 10, [&](bool) { Configure(++tag); }, [] { clsConfiguration().ConfigurationSaveToReg(); },
+        [&] { WriteAtomically(file, text); });
+}
+BENCHMARK(BM_Save)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
+
+// The first quiet read after the 1 MB hive changed on disk, beside reading and splitting it.
 void BM_QuietRead1MBFirst(benchmark::State& state) {
     const QByteArray text = LargeHiveText();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ReplaceHive(text);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(
-            RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("ConfigVersion")));
-    }
+    Compare(
+        state, 3, [&](bool) { ReplaceHive(text); },
+        [] {
+            benchmark::DoNotOptimize(
+                RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("ConfigVersion")));
+        },
+        [] { benchmark::DoNotOptimize(ReadAndSplit()); }, 1e3, "ms");
 }
-BENCHMARK(BM_QuietRead1MBFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QuietRead1MBFirst)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// The read repeated on the unchanged 1 MB hive, beside a look at the file and one look-up in
+// the split hive.
 void BM_QuietRead1MBRepeated(benchmark::State& state) {
     ReplaceHive(LargeHiveText());
     RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("ConfigVersion"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("ConfigVersion")));
+    const QHash<QString, QString> values = ReadAndSplit();
+    const QString name =
+        QStringLiteral("HKEY_LOCAL_MACHINE\\") + ConfigKeyRead + QStringLiteral("\\\"ConfigVersion\"");
+    const QByteArray file = QFile::encodeName(reg::HiveFile(reg::HKEY_LOCAL_MACHINE));
+    Compare(
+        state, 1000, [](bool) {},
+        [] {
+            benchmark::DoNotOptimize(
+                RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("ConfigVersion")));
+        },
+        [&] {
+            struct stat st {};
+            benchmark::DoNotOptimize(::stat(file.constData(), &st));
+            benchmark::DoNotOptimize(values.value(name));
+        });
 }
-BENCHMARK(BM_QuietRead1MBRepeated)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuietRead1MBRepeated)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
 
-// The start of the program on the 1 MB hive: the checks, the configuration load and the main
-// window shown, up to the point where the event loop would take over.
+// The start of the program on the 1 MB hive beside a start on the standard hive: the checks,
+// the configuration load and the main window shown, up to the point where the event loop would
+// take over. The difference is what the large hive costs a start.
 void BM_Start1MB(benchmark::State& state) {
-    const QByteArray text = LargeHiveText();
+    const QByteArray large = LargeHiveText();
+    StandardHive();
+    const QByteArray standard = HiveText();
     frmRelay::ProgramEnd = [] {};
-    for (auto _ : state) {
-        state.PauseTiming();
-        ReplaceHive(text);
-        ConfigRecord = ConfigRecordType{};
-        state.ResumeTiming();
+    const auto start = [] {
         Main();
-        state.PauseTiming();
         UnloadAllForms();
         QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    };
+    Compare(
+        state, 1,
+        [&](bool program) {
+            ConfigRecord = ConfigRecordType{};
+            ReplaceHive(program ? large : standard);
+        },
+        start, start, 1e3, "ms");
 }
-BENCHMARK(BM_Start1MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Start1MB)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

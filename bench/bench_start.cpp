@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Start-up as the user waits for it: from starting the program on a stored configuration until
-// its main window is mapped on the X server, beside the floor: a Qt program that maps an empty
-// main window of the same size. Needs an X server (DISPLAY; Xvfb will do); each start is a new
-// process, ended once its window is up.
+// its main window is mapped on the X server, beside the floor: a Qt program that maps a main
+// window of the same size with the same menu bar, status bar, text boxes and labels (so it sets
+// up the fonts as any window with text does); an empty window of the same size is a second
+// reference. The starts take turns, round by round. Then the idle program beside the idle floor
+// window, both running at once and sampled over the same seconds. Needs an X server (DISPLAY;
+// Xvfb will do); each start is a new process, ended once its window is up.
 #include "app/clsConfiguration.h"
 #include "app/modRelayStructures.h"
 #include "platform/winpath.h"
+
+#include "bench/benchmain.h"
+#include "bench/floorwindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -110,35 +116,59 @@ std::string ProgramPath() {
     return selfPath.substr(0, selfPath.rfind('/')) + "/../vorlix";
 }
 
-void BM_StartToMainWindow(benchmark::State& state) {
-    const QString restart = vx::winpath::toHost(QStringLiteral("c:\\VXRestart.run"));
-    for (auto _ : state) {
-        // A start after a kill would be a crash restart: start clean every time.
-        QFile::remove(restart);
-        const double s = SecondsToWindow({ProgramPath()}, {"New", "AUTOMATIC RESTART following System Crash"},
-                                         &mainWidth, &mainHeight);
-        if (s < 0) {
-            state.SkipWithError("no main window (is DISPLAY an X server?)");
-            break;
-        }
-        state.SetIterationTime(s);
-    }
-}
-BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+const std::vector<std::string> ProgramTitles = {"New", "AUTOMATIC RESTART following System Crash"};
 
-void BM_EmptyWindowStart(benchmark::State& state) {
+// A floor program: "--floor-window W H [text] [clock]" maps a window titled "Floor" of W x H;
+// with "text" it holds the floor window's controls, with "clock" a 900 ms timer writes the time
+// into its clock panel.
+std::vector<std::string> FloorArgs(bool text, bool clock) {
     const int w = mainWidth > 0 ? mainWidth : 520, h = mainHeight > 0 ? mainHeight : 480;
+    std::vector<std::string> args = {selfPath, "--floor-window", std::to_string(w), std::to_string(h)};
+    if (text) args.emplace_back("text");
+    if (clock) args.emplace_back("clock");
+    return args;
+}
+
+double StartProgram() {
+    // A start after a kill would be a crash restart: start clean every time.
+    QFile::remove(vx::winpath::toHost(QStringLiteral("c:\\VXRestart.run")));
+    return SecondsToWindow({ProgramPath()}, ProgramTitles, &mainWidth, &mainHeight);
+}
+
+// Program, text floor and empty window started in turn, round by round (the order rotates).
+void BM_StartToMainWindow(benchmark::State& state) {
+    StartProgram(); // the window's size, for the floors
+    vx::bench::Rounds text(1e3, "ms"), empty(1e3, "ms");
+    int round = 0;
     for (auto _ : state) {
-        const double s =
-            SecondsToWindow({selfPath, "--empty-window", std::to_string(w), std::to_string(h)}, {"Empty"});
-        if (s < 0) {
+        double p = 0, f = 0, e = 0;
+        for (int k = 0; k < 3; ++k) {
+            switch ((round + k) % 3) {
+            case 0:
+                p = StartProgram();
+                break;
+            case 1:
+                f = SecondsToWindow(FloorArgs(true, false), {"Floor"});
+                break;
+            default:
+                e = SecondsToWindow(FloorArgs(false, false), {"Floor"});
+                break;
+            }
+        }
+        ++round;
+        if (p < 0 || f < 0 || e < 0) {
             state.SkipWithError("no window (is DISPLAY an X server?)");
             break;
         }
-        state.SetIterationTime(s);
+        text.add(p, f);
+        empty.add(p, e);
+        state.SetIterationTime(p);
     }
+    text.report(state);
+    state.counters["empty_ms"] = vx::bench::Rounds::Median(empty.floors()) * 1e3;
+    state.counters["ratio_to_empty"] = empty.medianRatio();
 }
-BENCHMARK(BM_EmptyWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // Voluntary context switches of the main thread (each a wake-up of its event loop) and CPU
 // nanoseconds of all threads.
@@ -156,62 +186,75 @@ void Usage(pid_t pid, long& wakeups, double& cpuNs) {
     }
 }
 
-// An idle program for ten seconds once its window is up: wake-ups a second and share of a core.
-void Idle(benchmark::State& state, const std::vector<std::string>& argv,
-          const std::vector<std::string>& titles) {
-    for (auto _ : state) {
-        double perSecond = -1, cpuShare = 0;
-        const double s = SecondsToWindow(argv, titles, nullptr, nullptr, [&](pid_t pid) {
-            sleep(2); // let the start settle
-            long w0 = 0, w1 = 0;
-            double c0 = 0, c1 = 0;
-            Usage(pid, w0, c0);
-            const auto t0 = std::chrono::steady_clock::now();
-            sleep(10);
-            Usage(pid, w1, c1);
-            const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            perSecond = double(w1 - w0) / secs;
-            cpuShare = (c1 - c0) / 1e9 / secs * 100;
-        });
-        if (s < 0 || perSecond < 0) {
-            state.SkipWithError("no window (is DISPLAY an X server?)");
-            break;
-        }
-        state.SetIterationTime(10);
-        state.counters["wakeups_per_s"] = perSecond;
-        state.counters["cpu_percent"] = cpuShare;
-    }
-}
-
+// The idle program and the idle floor window (its clock panel written every 900 ms), both up at
+// once and sampled over the same rounds of two seconds: wake-ups a second and share of a core.
 void BM_IdleProgram(benchmark::State& state) {
+    if (mainWidth <= 0) StartProgram();
     QFile::remove(vx::winpath::toHost(QStringLiteral("c:\\VXRestart.run")));
-    Idle(state, {ProgramPath()}, {"New", "AUTOMATIC RESTART following System Crash"});
+    vx::bench::Rounds cpu(1, "percent"), wakeups(1, "per_s");
+    bool up = false;
+    SecondsToWindow({ProgramPath()}, ProgramTitles, nullptr, nullptr, [&](pid_t program) {
+        SecondsToWindow(FloorArgs(true, true), {"Floor"}, nullptr, nullptr, [&](pid_t floor) {
+            up = true;
+            sleep(2); // let the starts settle
+            long pw0 = 0, fw0 = 0;
+            double pc0 = 0, fc0 = 0;
+            Usage(program, pw0, pc0);
+            Usage(floor, fw0, fc0);
+            auto t0 = std::chrono::steady_clock::now();
+            for (auto _ : state) {
+                sleep(2);
+                long pw1 = 0, fw1 = 0;
+                double pc1 = 0, fc1 = 0;
+                Usage(program, pw1, pc1);
+                Usage(floor, fw1, fc1);
+                const auto t1 = std::chrono::steady_clock::now();
+                const double secs = std::chrono::duration<double>(t1 - t0).count();
+                cpu.add((pc1 - pc0) / 1e9 / secs * 100, (fc1 - fc0) / 1e9 / secs * 100);
+                wakeups.add(double(pw1 - pw0) / secs, double(fw1 - fw0) / secs);
+                state.SetIterationTime(secs);
+                pw0 = pw1, fw0 = fw1, pc0 = pc1, fc0 = fc1, t0 = t1;
+            }
+        });
+    });
+    if (!up) {
+        state.SkipWithError("no window (is DISPLAY an X server?)");
+        return;
+    }
+    cpu.report(state);
+    state.counters["wakeups_per_s"] = vx::bench::Rounds::Median(wakeups.programs());
+    state.counters["floor_wakeups_per_s"] = vx::bench::Rounds::Median(wakeups.floors());
+    state.counters["wakeups_ratio"] = wakeups.medianRatio();
 }
-BENCHMARK(BM_IdleProgram)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
-
-// The floor: a window of the same size whose one 900 ms timer writes the time into a label.
-void BM_IdleFloorWindow(benchmark::State& state) {
-    const int w = mainWidth > 0 ? mainWidth : 520, h = mainHeight > 0 ? mainHeight : 480;
-    Idle(state, {selfPath, "--empty-window", std::to_string(w), std::to_string(h), "clock"}, {"Empty"});
-}
-BENCHMARK(BM_IdleFloorWindow)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_IdleProgram)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(8);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 4 && std::strcmp(argv[1], "--empty-window") == 0) {
+    if (argc >= 4 && std::strcmp(argv[1], "--floor-window") == 0) {
         QApplication app(argc, argv);
         QMainWindow w;
-        w.setWindowTitle(QStringLiteral("Empty"));
+        w.setWindowTitle(QStringLiteral("Floor"));
+        bool text = false, clock = false;
+        for (int i = 4; i < argc; ++i) {
+            text = text || std::strcmp(argv[i], "text") == 0;
+            clock = clock || std::strcmp(argv[i], "clock") == 0;
+        }
+        QLabel* panel = nullptr;
+        if (text) {
+            panel = vx::bench::BuildFloorWindow(w);
+        } else if (clock) {
+            panel = new QLabel(&w);
+            panel->setAutoFillBackground(true);
+            panel->setGeometry(10, 10, 100, 20);
+        }
         w.resize(std::atoi(argv[2]), std::atoi(argv[3]));
-        QTimer clock;
-        if (argc >= 5 && std::strcmp(argv[4], "clock") == 0) {
-            auto* label = new QLabel(&w);
-            label->setGeometry(10, 10, 100, 20);
-            QObject::connect(&clock, &QTimer::timeout, label, [label] {
-                label->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+        QTimer timer;
+        if (clock) {
+            QObject::connect(&timer, &QTimer::timeout, panel, [panel] {
+                panel->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
             });
-            clock.start(900);
+            timer.start(900);
         }
         w.show();
         return app.exec();

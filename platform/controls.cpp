@@ -804,26 +804,59 @@ void Timer::setEnabled(bool on) {
 // The panels have fixed sizes: a new text then repaints its own panel and asks nothing of the
 // bar's or the window's layout, which would otherwise be worked out again on every tick. A panel
 // grows when a text no longer fits and is sized again when the bar's font changes; the last
-// panel takes the rest of the bar's width.
+// panel takes the rest of the bar's width. The panels fill their own background, so a new text
+// repaints the panel alone, not the bar and the window under it as well.
 StatusBar::StatusBar(QWidget* parent, int panels) : QStatusBar(parent), Control(this) {
     setSizeGripEnabled(true);
     for (int i = 0; i < panels; ++i) {
         auto* l = new QLabel(this);
         l->setTextFormat(Qt::PlainText);
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setAutoFillBackground(true);
         addWidget(l, i == panels - 1 ? 1 : 0);
         panels_.push_back(l);
-        fitPanel(l, true);
+        measured_.emplace_back();
+        fitPanel(panels_.size() - 1, true);
     }
 }
 
-void StatusBar::fitPanel(QLabel* l, bool shrink) {
+namespace {
+
+// Texts of one shape differ only in their digits: "08:00:01" and "23:59:59".
+bool SameShape(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && !(a[i].isDigit() && b[i].isDigit())) return false;
+    return true;
+}
+
+// Every digit the same advance, and no kerning between two digits.
+bool DigitsShareOneWidth(const QFontMetrics& fm) {
+    const int w = fm.horizontalAdvance(QStringLiteral("00"));
+    QString pair(2, QLatin1Char('0'));
+    for (char a = '0'; a <= '9'; ++a)
+        for (char b = '0'; b <= '9'; ++b) {
+            pair[0] = QLatin1Char(a);
+            pair[1] = QLatin1Char(b);
+            if (fm.horizontalAdvance(pair) != w) return false;
+        }
+    return true;
+}
+
+} // namespace
+
+void StatusBar::fitPanel(std::size_t k, bool shrink) {
+    QLabel* l = panels_[k];
     const QFontMetrics fm(l->font());
     const QMargins m = l->contentsMargins();
     // Room for the label's own indent (half an "x" beside a frame) on both sides.
     const int chrome = m.left() + m.right() + 2 * l->margin() + fm.horizontalAdvance(QLatin1Char('x')) + 2;
     const int h = fm.height() + m.top() + m.bottom() + 2 * l->margin();
     if (l->minimumHeight() != h || l->maximumHeight() != h) l->setFixedHeight(h);
+    Measured& was = measured_[k];
+    if (was.font != l->font() || was.text.isNull()) was.digitsShareOneWidth = DigitsShareOneWidth(fm);
+    was.text = l->text().isNull() ? QLatin1String("") : l->text();
+    was.font = l->font();
     if (l == panels_.back()) {
         if (l->minimumWidth() != MinPanelWidth) l->setMinimumWidth(MinPanelWidth);
         return;
@@ -836,7 +869,12 @@ void StatusBar::setPanelText(int i, const QString& t) {
     QLabel* l = Panel(i);
     if (l->text() == t) return;
     l->setText(t);
-    fitPanel(l, false);
+    // A text of the shape the panel was sized for, in a font whose digits all take one width,
+    // takes that width again: the clock's new second needs no measuring.
+    const std::size_t k = static_cast<std::size_t>(i - 1);
+    const Measured& was = measured_[k];
+    if (was.digitsShareOneWidth && was.font == l->font() && SameShape(was.text, t)) return;
+    fitPanel(k, false);
 }
 
 void StatusBar::setAutoPanel(int i, std::function<QString()> text) {
@@ -868,9 +906,9 @@ void StatusBar::setBarFont(double points, bool bold) {
     f.setPointSizeF(points);
     f.setBold(bold);
     QStatusBar::setFont(f);
-    for (QLabel* l : panels_) {
-        l->setFont(f);
-        fitPanel(l, true);
+    for (std::size_t k = 0; k < panels_.size(); ++k) {
+        panels_[k]->setFont(f);
+        fitPanel(k, true);
     }
 }
 

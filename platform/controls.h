@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -375,8 +376,15 @@ public:
 
 private:
     static constexpr int MinPanelWidth = 40;
-    void fitPanel(QLabel* l, bool shrink);
+    void fitPanel(std::size_t k, bool shrink);
     std::vector<QLabel*> panels_;
+    // What each panel's width was last worked out for.
+    struct Measured {
+        QString text;
+        QFont font;
+        bool digitsShareOneWidth = false;
+    };
+    std::vector<Measured> measured_;
     std::vector<std::pair<int, std::function<QString()>>> auto_;
     QTimer* clock_ = nullptr;
 };

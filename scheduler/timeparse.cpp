@@ -141,10 +141,14 @@ std::optional<int> ParseTimeOfDay(const QString& text) {
 QString FormatHMS(int secondsOfDay) {
     int s = secondsOfDay % 86400;
     if (s < 0) s += 86400;
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600, 2, 10, QLatin1Char('0'))
-        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
+    // Written digit by digit: the clock panel asks for this every tick.
+    const int parts[] = {s / 3600, s / 60 % 60, s % 60};
+    QString text(8, QLatin1Char(':'));
+    for (int i = 0; i < 3; ++i) {
+        text[3 * i] = QLatin1Char(char('0' + parts[i] / 10));
+        text[3 * i + 1] = QLatin1Char(char('0' + parts[i] % 10));
+    }
+    return text;
 }
 
 bool TimePairOverlaps(const RelayData& d, int slot) {

@@ -632,10 +632,8 @@ void frmRelay::tmrCheckTime_Timer() {
     const BoardBytes inputs = BoardsReadInputStates();
     DisplayRelayStates(outputs);
     DisplayInputsAndCount(inputs);
-    const StateTexts states = StatesToText(outputs);
-    const StateTexts inputTexts = StatesToText(inputs);
-    DisplayStatesInMenu(states, inputTexts);
-    LogWriteStateLine(data, states, inputTexts, now);
+    ShowStateTexts(outputs, inputs);
+    LogWriteStateLine(data, shownOutputs_.texts, shownInputs_.texts, now);
     if (WindowState() != vbMinimized) {
         const QString text = FormatHMS(now.seconds);
         StatusBar1->setPanelText(2, text);
@@ -650,7 +648,19 @@ void frmRelay::RefreshRelayStates() {
     const BoardBytes inputs = BoardsReadInputStates();
     DisplayRelayStates(outputs);
     DisplayInputsAndCount(inputs);
-    DisplayStatesInMenu(StatesToText(outputs), StatesToText(inputs));
+    ShowStateTexts(outputs, inputs);
+}
+
+void frmRelay::ShowStateTexts(const BoardBytes& outputs, const BoardBytes& inputs) {
+    bool changed = false;
+    for (auto [shown, bytes] : {std::pair{&shownOutputs_, &outputs}, std::pair{&shownInputs_, &inputs}}) {
+        if (shown->valid && shown->bytes == *bytes) continue;
+        shown->bytes = *bytes;
+        shown->texts = StatesToText(*bytes);
+        shown->valid = true;
+        changed = true;
+    }
+    if (changed) DisplayStatesInMenu(shownOutputs_.texts, shownInputs_.texts);
 }
 
 BoardBytes frmRelay::BoardsReadRelayStates() {

@@ -361,6 +361,15 @@ private:
     std::vector<std::unique_ptr<MenuItem>> menuItems_;
     std::unique_ptr<clsResizeFormCntls> ResizeHelper;
     QString lastClockText_;
+    // The register bytes the State menu and the state texts were last made from: the texts and
+    // the captions are made again only when a byte changed.
+    struct ShownStates {
+        BoardBytes bytes{};
+        StateTexts texts;
+        bool valid = false;
+    };
+    ShownStates shownOutputs_, shownInputs_;
+    void ShowStateTexts(const BoardBytes& outputs, const BoardBytes& inputs);
     // The journal's line for the start: version, prefix, emulation or boards.
     void JournalStart() const;
     QString sessionEnd_; // why the window closes without asking; empty for a close by the user

@@ -1,32 +1,24 @@
 // SPDX-License-Identifier: MIT
-// The status bar's panels: a new text repaints its panel without laying the window out again,
+// The status bar's panels: a new text repaints its panel alone, without laying the window out again,
 // the panels still show their whole texts, and the self-updating panels wake once a minute.
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "tests/support/doubles/testclock.h"
+#include "tests/support/eventcounter.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace vx {
 namespace {
 
-// Counts the layout requests a widget receives.
-class LayoutRequests : public QObject {
-public:
-    explicit LayoutRequests(QObject* watched) { watched->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::LayoutRequest) ++count;
-        return false;
-    }
-};
+using test::EventCounter;
 
 class StatusBarTest : public ::testing::Test {
 protected:
@@ -54,17 +46,31 @@ protected:
 };
 
 TEST_F(StatusBarTest, NewClockTextRepaintsItsPanelOnlyAndLaysNothingOut) {
-    LayoutRequests onBar(bar), onWindow(form);
+    EventCounter layoutBar(bar, QEvent::LayoutRequest), layoutWindow(form, QEvent::LayoutRequest);
+    EventCounter paintPanel(bar->Panel(2), QEvent::Paint), paintBar(bar, QEvent::Paint),
+        paintWindow(form, QEvent::Paint);
     const QRect before = bar->Panel(2)->geometry();
-    for (const char* t : {"08:00:01", "08:00:02", "18:59:59", "23:11:11"}) {
+    const std::vector<const char*> texts = {"08:00:01", "08:00:02", "18:59:59", "23:11:11"};
+    for (const char* t : texts) {
         bar->setPanelText(2, QString::fromLatin1(t));
         settle();
         EXPECT_EQ(bar->PanelText(2), QString::fromLatin1(t));
         EXPECT_TRUE(ShowsAll(bar->Panel(2))) << t;
     }
-    EXPECT_EQ(onBar.count, 0);
-    EXPECT_EQ(onWindow.count, 0);
+    EXPECT_EQ(layoutBar.count, 0);
+    EXPECT_EQ(layoutWindow.count, 0);
     EXPECT_EQ(bar->Panel(2)->geometry(), before);
+    // The panel fills its own background: the bar and the window under it are not painted.
+    EXPECT_EQ(paintPanel.count, int(texts.size()));
+    EXPECT_EQ(paintBar.count, 0);
+    EXPECT_EQ(paintWindow.count, 0);
+    // ... in the bar's own colour: inside the panel's frame, beside its text, it looks as the bar
+    // does between the panels.
+    const QImage shot = form->grab().toImage();
+    const QLabel* clockPanel = bar->Panel(2);
+    const QPoint inPanel = clockPanel->mapTo(form, QPoint(clockPanel->width() - 3, 2));
+    const QPoint inBar = bar->mapTo(form, QPoint(clockPanel->geometry().right() + 2, 1));
+    EXPECT_EQ(shot.pixelColor(inPanel), shot.pixelColor(inBar));
 }
 
 TEST_F(StatusBarTest, PanelsGrowForALongerTextAndFollowTheBarsFont) {

@@ -2,6 +2,7 @@
 # The test files of this folder; a new file is added here.
 set(VX_TESTS_SUPPORT_SOURCES
     confighome.h
+    eventcounter.h
     configwindowtest.cpp
     configwindowtest.h
     everywindow.cpp

@@ -5,6 +5,7 @@
 
 #include "platform/winpath.h"
 #include "scheduler/dailylog.h"
+#include "tests/support/eventcounter.h"
 #include "tests/support/paramnames.h"
 #include "windows/frmTime.h"
 
@@ -154,6 +155,51 @@ TEST_F(TickTest, StateMenuShowsRelaysAndInputsInEmulation) {
     EXPECT_EQ(w->lblCounter[3]->BackColor(), cInputON);
     EXPECT_EQ(w->lblCounter[4]->BackColor(), cInputOFF);
     EXPECT_TRUE(bus.log().empty()) << "emulation touches no port";
+}
+
+TEST_F(TickTest, StateMenuFollowsEveryChangeOfTheRegisters) {
+    ConfigRecord.RunNoBoards = true;
+    open();
+    schedule(1, "08:00:00", "08:00:20");
+    schedule(6, "08:00:10", "08:00:30");
+    const std::vector<std::pair<int, const char*>> seconds = {
+        {5, "- 2 - - - - - -"},  {15, "- 2 - - - - 7 -"}, {16, "- 2 - - - - 7 -"},
+        {25, "- - - - - - 7 -"}, {35, "- - - - - - - -"}, {36, "- - - - - - - -"}};
+    for (const auto& [s, text] : seconds) {
+        at(8, 0, s);
+        tick();
+        EXPECT_EQ(w->mnuStateDisplayState[0]->Caption(),
+                  QStringLiteral("RelayState 1 : ") + QLatin1String(text))
+            << "08:00:" << s;
+        EXPECT_EQ(w->mnuStateDisplayInput[0]->Caption(),
+                  QStringLiteral("Inputstate 1 : ") + QLatin1String(text))
+            << "08:00:" << s;
+    }
+    // A manual switch redraws the menu at once, between ticks.
+    w->mnuStateMan[0].On[2]->Click();
+    EXPECT_EQ(w->mnuStateDisplayState[0]->Caption(), QStringLiteral("RelayState 1 : - - 3 - - - - -"));
+}
+
+// A second of the clock repaints its status-bar panel, and neither the bar nor the window under
+// it: one paint where the window's tick changes nothing else.
+TEST_F(TickTest, ClockPanelPaintsAloneOnATick) {
+    open();
+    at(8, 0, 0);
+    tick();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EventCounter panel(w->StatusBar1->Panel(2), QEvent::Paint), bar(w->StatusBar1, QEvent::Paint),
+        form(w, QEvent::Paint);
+    for (int s = 1; s <= 3; ++s) {
+        at(8, 0, s);
+        tick();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel.count, s) << "08:00:0" << s;
+    }
+    EXPECT_EQ(w->StatusBar1->PanelText(2), QStringLiteral("08:00:03"));
+    EXPECT_EQ(bar.count, 0);
+    EXPECT_EQ(form.count, 0);
 }
 
 TEST_F(TickTest, CountsRisingInputEdgesUpTo32000) {
