@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "forms.h"
+#include "fonts.h"
 
 #include "system.h"
 #include "vberror.h"
@@ -59,6 +60,10 @@ Form::Form(const QString& name, QWidget* parent)
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCentralWidget(client_);
+    // The controls are laid out in twips for the toolkit's own font, which a control that names
+    // no font of its own takes, whatever the desktop's font: a large desktop font would cut
+    // their captions. The menus, sized by Qt, keep the desktop's.
+    client_->setFont(WindowsFont(QStringLiteral("MS Sans Serif"), 8.25));
     if (parent) setWindowFlag(Qt::Window, true);
 }
 
