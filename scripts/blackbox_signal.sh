@@ -94,6 +94,7 @@ shot 1-running
 check "first start shows New" [ "$(caption)" = New ]
 # The desktop finds the menu entry (and its icon) of a window by the window's class.
 wmclass=$(sed -n 's/^StartupWMClass=//p' resources/install/org.vorlix.Vorlix.desktop)
+# shellcheck disable=SC2016 # the inner shell expands it
 check "the window's class is the menu entry's StartupWMClass ($wmclass)" \
     bash -c '[ -n "$1" ] && xprop -id "$2" WM_CLASS | grep -q ", \"$1\"\$"' _ "$wmclass" "$win"
 stop TERM

@@ -58,6 +58,7 @@ as_user() { # extra setpriv options, then the command; takes the place of the ca
 # setpriv itself still holds root's capabilities when it starts a program, which would pass over
 # the file's mode: a shell of the user starts it instead.
 user_starts() { # setpriv's group option, the program
+    # shellcheck disable=SC2016 # the user's shell expands it
     as_user "$1" /bin/sh -c 'exec "$0"' "$2"
 }
 
@@ -80,7 +81,7 @@ fi
 grep -Eq '^vorlix: port access (taken for|could not be taken at start)' "$scratch/journal.txt" ||
     fail "the program did not take the ports with the capability: $(cat "$scratch/journal.txt")"
 status=$(cat "/proc/$pid/status")
-grep -Eq "^Uid:[[:space:]]+$user[[:space:]]+$user[[:space:]]+$user[[:space:]]+$user\$" <<<"$status" ||
+grep -Eq "^Uid:[[:space:]]+${user}[[:space:]]+${user}[[:space:]]+${user}[[:space:]]+${user}\$" <<<"$status" ||
     fail "the program runs as another user: $(grep '^Uid' <<<"$status")"
 for set in CapInh CapPrm CapEff CapAmb; do
     grep -Eq "^$set:[[:space:]]+0+\$" <<<"$status" || fail "the running program still holds $(grep "^$set" <<<"$status")"

@@ -33,7 +33,7 @@ chmod +x "$scratch/bin"/*
 asked() { # script and its arguments; prints the packages it asked for, one a line
     rm -f "$scratch/asked"
     touch "$scratch/asked"
-    (cd "$scratch" && PATH="$scratch/bin:$PATH" ASKED="$scratch/asked" VORLIX_BUILD= bash "$@" >/dev/null 2>&1) || true
+    (cd "$scratch" && PATH="$scratch/bin:$PATH" ASKED="$scratch/asked" VORLIX_BUILD='' bash "$@" >/dev/null 2>&1) || true
     sort "$scratch/asked"
 }
 check_set() { # name, packages asked, packages that must be there, packages that must not

@@ -70,5 +70,7 @@ after=$(cd "$dest" && find . | sort)
 # A prefix the install made goes as a whole.
 VORLIX_BUILD="$build" bash "$source_dir/scripts/install.sh" "$dest/new/vx" >/dev/null || fail "install.sh into a new prefix"
 VORLIX_BUILD="$build" bash "$source_dir/scripts/install.sh" --uninstall "$dest/new/vx" >/dev/null || fail "uninstall of a new prefix"
-[ -d "$dest/new" ] && [ -z "$(ls -A "$dest/new")" ] || fail "the uninstall left $(cd "$dest/new" && find . | tr '\n' ' ')"
+if [ ! -d "$dest/new" ] || [ -n "$(ls -A "$dest/new")" ]; then
+    fail "the uninstall left $(cd "$dest/new" && find . | tr '\n' ' ')"
+fi
 echo "install into DESTDIR and a prefix, uninstall: ok"

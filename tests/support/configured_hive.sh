@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # For the shell tests that start the program: `configured_hive FILE` writes a system.reg as the
 # configuration window saves it (emulation mode, no logging), so a start asks nothing.
 configured_hive() {
+    # shellcheck disable=SC1003 # 'c:\\' is the hive's escaped c:\
     {
         printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n'
         printf '"%s"="%s"\r\n' LoggingOnOff 0 RunNoBoards 1 ConfigVersion 'FV.2001.05.01|.b0.r7.t5' \
