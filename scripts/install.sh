@@ -47,6 +47,8 @@ record=$libdir/installed-folders
 if [ "$uninstall" -eq 0 ]; then
     made=$(layout -type d | while IFS= read -r d; do [ -e "$root/$d" ] || echo "$d"; done)
     "${as_owner[@]}" cmake --install "$build" --strip --prefix "$prefix"
+    # A package staged in DESTDIR is removed by the package manager, which knows its folders.
+    [ -z "${DESTDIR:-}" ] || exit 0
     { cat "$root/$record" 2>/dev/null || true; echo "$made"; } | grep -v '^$' | sort -u |
         "${as_owner[@]}" tee "$root/$record.new" >/dev/null
     "${as_owner[@]}" mv -f -- "$root/$record.new" "$root/$record"

@@ -20,6 +20,7 @@ root="$dest/usr"
 id=org.vorlix.Vorlix
 
 [ -x "$root/bin/vorlix" ] || fail "no program in bin"
+[ -z "$(find "$root" -name installed-folders)" ] || fail "the staged package holds the install's note of its folders"
 lib=$(find "$root/lib" -name 'libvorlixio.so.1' | head -n1)
 [ -n "$lib" ] || fail "no libvorlixio.so.1"
 case "$lib" in */vorlix/libvorlixio.so.1) ;; *) fail "libvorlixio is not in a private folder: $lib" ;; esac
