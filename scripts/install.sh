@@ -67,10 +67,11 @@ made=$(cat "$root/$record" 2>/dev/null || true)
 # The program's own folders and those its install made go, deepest first, when they are empty;
 # a folder that was there before the install, or that holds anything else, stays.
 { echo "$own"; echo "$made"; } | grep -v '^$' | sort -u -r | while IFS= read -r dir; do
-    [ "$dir" = . ] && dir=
-    if [ -d "$root/$dir" ] && [ -z "$(ls -A "$root/$dir")" ]; then
-        "${as_owner[@]}" rmdir -- "$root/$dir"
-        echo "-- Removed: $root/$dir"
+    target=$root
+    [ "$dir" = . ] || target=$root/$dir
+    if [ -d "$target" ] && [ -z "$(ls -A "$target")" ]; then
+        "${as_owner[@]}" rmdir -- "$target"
+        echo "-- Removed: $target"
     fi
 done
 exit 0
