@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/displayguard.h"
 #include "platform/fonts.h"
 #include "platform/privileges.h"
 #include "windows/appversion.h"
@@ -6,12 +7,16 @@
 
 #include <QApplication>
 
+#include <optional>
+
 int main(int argc, char** argv) {
     // Root or CAP_SYS_RAWIO serve only to take the port access: taken here, then dropped before
     // anything reads the prefix.
     if (!vx::privileges::TakePortsAndDropPrivileges()) return 1;
     // The program reads no command line; Qt is handed its own options only.
+    std::optional<vx::DisplayGuard> noDisplay(std::in_place);
     QApplication app(argc, argv);
+    noDisplay.reset();
     vx::InstallFontSubstitutes();
     app.setApplicationName(QStringLiteral("Vorlix"));
     // The desktop matches the windows to the installed menu entry and its icon by this name.

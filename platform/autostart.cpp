@@ -190,7 +190,10 @@ QString entryFor(reg::HKEY root, const Entry& e, const QString& path, QString* e
     return QStringLiteral("[Desktop Entry]\nType=Application\nName=") + (own ? AppName : plainValue(e.name)) +
            QStringLiteral("\nComment=Registry value ") + plainValue(e.name) + QStringLiteral(" in ") +
            plainValue(where) + (own ? QStringLiteral("\nIcon=") + IconName : QString()) +
-           QStringLiteral("\nExec=") + exec + QStringLiteral("\nTerminal=false\n");
+           // An entry left behind by a program that is gone (uninstalled, moved) is skipped
+           // quietly at log-in instead of failing there every time.
+           QStringLiteral("\nTryExec=") + program + QStringLiteral("\nExec=") + exec +
+           QStringLiteral("\nTerminal=false\n");
 }
 
 } // namespace

@@ -6,11 +6,15 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace vx {
 
@@ -29,6 +33,17 @@ QStringList QtFilters(const QString& vbFilter) {
         out << desc;
     }
     return out;
+}
+
+QString PrintToFileProposal(const QString& docName) {
+    QString name = docName;
+    const auto cut = std::max({name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char('/')),
+                               name.lastIndexOf(QLatin1Char(':'))});
+    name = name.mid(cut + 1).trimmed();
+    const auto dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0 && !name.mid(dot).contains(QLatin1Char(' '))) name.truncate(dot);
+    if (name.isEmpty()) name = QStringLiteral("print");
+    return QDir::homePath() + QLatin1Char('/') + name + QStringLiteral(".pdf");
 }
 
 namespace {
@@ -81,6 +96,12 @@ public:
     }
     bool printerDialog(QPrinter& printer, std::int32_t flags, QWidget* owner) override {
         QPrintDialog dlg(&printer, owner ? owner : QApplication::activeWindow());
+        // Qt proposes the job's name as the file name, a Windows path here, and only on X: the
+        // dialog's file field gets a name a Linux user would keep. The job keeps its name.
+        if (printer.outputFileName().isEmpty()) {
+            if (auto* file = dlg.findChild<QLineEdit*>(QStringLiteral("filename")))
+                file->setText(PrintToFileProposal(printer.docName()));
+        }
         dlg.setOption(QAbstractPrintDialog::PrintSelection, (flags & cdlPDSelection) != 0);
         dlg.setOption(QAbstractPrintDialog::PrintPageRange, (flags & cdlPDNoPageNums) == 0);
         if (flags & cdlPDSelection) dlg.setPrintRange(QAbstractPrintDialog::Selection);

@@ -99,4 +99,9 @@ bool ShowPrinter(QPrinter& printer, std::int32_t flags, QWidget* owner = nullptr
 // "Run File (*.run)|*.run|All (*.*)|*.*" as Qt's filter list "Run File (*.run);;All (*.*)".
 QStringList QtFilters(const QString& vbFilter);
 
+// The file the printer dialog proposes for printing to a PDF file: the last part of the job's
+// name (a window's caption, often a Windows path) without drive, folders or extension, with
+// ".pdf", in the user's home: "c:\Vorlix_2026_12_18.Log" gives ~/Vorlix_2026_12_18.pdf.
+QString PrintToFileProposal(const QString& docName);
+
 } // namespace vx

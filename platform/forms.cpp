@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "forms.h"
+#include "fonts.h"
 
 #include "system.h"
 #include "vberror.h"
@@ -68,6 +69,10 @@ Form::Form(const QString& name, QWidget* parent)
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCentralWidget(client_);
+    // The controls are laid out in twips for the toolkit's own font, which a control that names
+    // no font of its own takes (unless the form names one), whatever the desktop's font: a large
+    // desktop font would cut their captions. The menus, sized by Qt, keep the desktop's.
+    client_->setFont(WindowsFont(QStringLiteral("MS Sans Serif"), 8.25));
     if (parent) setWindowFlag(Qt::Window, true);
 }
 
@@ -348,6 +353,10 @@ void Form::resizeEvent(QResizeEvent* e) {
 }
 
 void Form::changeEvent(QEvent* e) {
+    // A form that names a font of its own gives it to its controls, as the toolkit's forms do.
+    if (e->type() == QEvent::FontChange && testAttribute(Qt::WA_SetFont) &&
+        client_->testAttribute(Qt::WA_SetFont))
+        client_->setFont(QFont());
     QMainWindow::changeEvent(e);
     // Minimizing and restoring are resizes to the form, whether or not the window system
     // reports a new size.

@@ -13,6 +13,8 @@ set(vx_platform_SOURCES
     commondialog.h
     controls.cpp
     controls.h
+    displayguard.cpp
+    displayguard.h
     filelists.cpp
     filelists.h
     fonts.cpp

@@ -8,7 +8,7 @@
 #      shows the restart caption with the edit back.
 #   3. kill -9 stays a crash: the restart file stays and the next start restarts.
 # Screenshots and the journal go to $OUT (default build/blackbox). Needs xvfb, openbox, xdotool,
-# x11-apps (xwd) and imagemagick.
+# x11-apps (xwd), x11-utils (xprop) and imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prog=$(realpath "${VORLIX:-build/dev/vorlix}")
@@ -27,7 +27,7 @@ chmod 700 "$scratch/runtime"
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
 export XDG_RUNTIME_DIR="$scratch/runtime" VORLIX_HOME="$scratch/prefix"
 unset QT_QPA_PLATFORM
-for tool in Xvfb openbox xdotool xwd /usr/bin/convert; do
+for tool in Xvfb openbox xdotool xprop xwd /usr/bin/convert; do
     command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 # Xvfb picks a free display and names it on the pipe, so runs side by side never meet.
@@ -92,6 +92,11 @@ stop() { # signal; sets rc
 start
 shot 1-running
 check "first start shows New" [ "$(caption)" = New ]
+# The desktop finds the menu entry (and its icon) of a window by the window's class.
+wmclass=$(sed -n 's/^StartupWMClass=//p' resources/install/org.vorlix.Vorlix.desktop)
+# shellcheck disable=SC2016 # the inner shell expands it
+check "the window's class is the menu entry's StartupWMClass ($wmclass)" \
+    bash -c '[ -n "$1" ] && xprop -id "$2" WM_CLASS | grep -q ", \"$1\"\$"' _ "$wmclass" "$win"
 stop TERM
 check "SIGTERM ends with exit code 0" [ "$rc" = 0 ]
 check "no restart file is left" [ ! -e "$restart" ]

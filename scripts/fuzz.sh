@@ -12,7 +12,7 @@ case $seconds in
 '' | *[!0-9]*) echo "usage: $0 [SECONDS]" >&2; exit 2 ;;
 esac
 
-bash scripts/deps.sh
+bash scripts/deps.sh --tests
 targets=()
 for src in fuzz/fuzz_*.cpp; do
     name=${src#fuzz/fuzz_}

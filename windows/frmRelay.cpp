@@ -832,7 +832,12 @@ void frmRelay::Form_Resize() {
         ResizeHelper = std::make_unique<clsResizeFormCntls>();
         ResizeHelper->setSourceForm(this);
     }
-    ResizeHelper->ScaleControls();
+    // The window manager's frame taken off the inside is no resize by the user: the controls
+    // were laid out for the window as it now is, so they are taken as they stand.
+    if (FrameSettling())
+        ResizeHelper->ReInitialize();
+    else
+        ResizeHelper->ScaleControls();
     FlagFirstResizeSeen = true;
     QApplication::restoreOverrideCursor();
 }

@@ -1,34 +1,45 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the build into a throw-away DESTDIR and checks what a desktop machine would get: the
-# program runs against the installed port library, the menu entry and the metainfo pass the
-# desktop's own validators, and every icon size is a picture of that size.
+# Installs the build with scripts/install.sh into a throw-away DESTDIR and checks what a desktop
+# machine would get: a stripped program whose run path names the installed port library's
+# folder, a menu entry and metainfo that pass the desktop's own validators, every icon size a
+# picture of that size; then that an uninstall leaves a prefix as it found it.
 #   check_install.sh <build folder>
 set -euo pipefail
 build=$1
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-DESTDIR="$dest" cmake --install "$build" --prefix /usr >"$dest.log" 2>&1 || { cat "$dest.log"; rm -f "$dest.log"; fail "cmake --install"; }
+# As a package is staged: the install script into DESTDIR, for the final prefix /usr.
+DESTDIR="$dest" VORLIX_BUILD="$build" bash "$source_dir/scripts/install.sh" /usr >"$dest.log" 2>&1 ||
+    { cat "$dest.log"; rm -f "$dest.log"; fail "install.sh"; }
 rm -f "$dest.log"
 root="$dest/usr"
 id=org.vorlix.Vorlix
 
 [ -x "$root/bin/vorlix" ] || fail "no program in bin"
+[ -z "$(find "$root" -name installed-folders)" ] || fail "the staged package holds the install's note of its folders"
 lib=$(find "$root/lib" -name 'libvorlixio.so.1' | head -n1)
 [ -n "$lib" ] || fail "no libvorlixio.so.1"
 case "$lib" in */vorlix/libvorlixio.so.1) ;; *) fail "libvorlixio is not in a private folder: $lib" ;; esac
-# The installed program finds the installed library, not the build tree's.
-resolved=$(env -u LD_LIBRARY_PATH ldd "$root/bin/vorlix" | awk '/libvorlixio/ {print $3}')
-[ "$(readlink -f "$resolved")" = "$(readlink -f "$lib")" ] || fail "vorlix loads libvorlixio from '$resolved'"
-readelf -d "$root/bin/vorlix" | grep -q 'R.*PATH.*\$ORIGIN' || fail "no \$ORIGIN run path"
+# A program holding a file capability runs in the loader's secure mode, which takes only a full
+# run path: the folder where the package puts the library, not where it was staged.
+libdir=$(dirname "${lib#"$dest"}")
+runpath=$(readelf -d "$root/bin/vorlix" | sed -n 's/.*Library runpath: \[\(.*\)\]/\1/p')
+[ "$runpath" = "$libdir" ] || fail "the program's run path is '$runpath', not $libdir"
+for f in "$root/bin/vorlix" "$lib"; do
+    ! readelf -S "$f" | grep -q '\.symtab' || fail "$f is not stripped"
+done
 
 desktop="$root/share/applications/$id.desktop"
 [ -f "$desktop" ] || fail "no desktop entry"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx "Exec=vorlix" "$desktop" || fail "Exec does not start vorlix"
 grep -qx "Icon=$id" "$desktop" || fail "Icon is not $id"
+# What the window's class is, the script that runs the program under X checks.
+grep -qx "StartupWMClass=Vorlix" "$desktop" || fail "StartupWMClass is not the windows' class Vorlix"
 
 metainfo="$root/share/metainfo/$id.metainfo.xml"
 [ -f "$metainfo" ] || fail "no metainfo"
@@ -44,4 +55,23 @@ for s in 16 22 24 32 48 64 128 256; do
 done
 
 grep -q "Permission is hereby granted, free of charge" "$root/share/doc/vorlix/LICENSE" || fail "no licence"
-echo "install into DESTDIR: ok"
+
+# An uninstall takes away what the install brought, and the folders it made once they are empty;
+# what was there before stays.
+prefix="$dest/opt/vx"
+mkdir -p "$prefix/bin" "$prefix/share/applications"
+touch "$prefix/bin/other" "$prefix/share/applications/other.desktop"
+before=$(cd "$dest" && find . | sort)
+VORLIX_BUILD="$build" bash "$source_dir/scripts/install.sh" "$prefix" >/dev/null || fail "install.sh $prefix"
+[ -f "$prefix/share/metainfo/$id.metainfo.xml" ] || fail "nothing installed into $prefix"
+VORLIX_BUILD="$build" bash "$source_dir/scripts/install.sh" --uninstall "$prefix" >/dev/null ||
+    fail "install.sh --uninstall $prefix"
+after=$(cd "$dest" && find . | sort)
+[ "$after" = "$before" ] || fail "the uninstall left behind or took away: $(diff <(echo "$before") <(echo "$after") | grep '^[<>]' | tr '\n' ' ')"
+# A prefix the install made goes as a whole.
+VORLIX_BUILD="$build" bash "$source_dir/scripts/install.sh" "$dest/new/vx" >/dev/null || fail "install.sh into a new prefix"
+VORLIX_BUILD="$build" bash "$source_dir/scripts/install.sh" --uninstall "$dest/new/vx" >/dev/null || fail "uninstall of a new prefix"
+if [ ! -d "$dest/new" ] || [ -n "$(ls -A "$dest/new")" ]; then
+    fail "the uninstall left $(cd "$dest/new" && find . | tr '\n' ' ')"
+fi
+echo "install into DESTDIR and a prefix, uninstall: ok"

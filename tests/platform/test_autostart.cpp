@@ -220,6 +220,44 @@ TEST_F(AutostartTest, EntryIsAcceptedAndStartedAliveByEveryDesktopReader) {
     }
 }
 
+TEST_F(AutostartTest, AnEntryWhoseProgramIsGoneIsSkippedByEveryReader) {
+    for (const bool runOnce : {false, true}) {
+        SCOPED_TRACE(runOnce ? "RunOnce" : "Run");
+        const QString file = runOnce ? QStringLiteral("vorlix-hklm-runonce-VorlixRunMe.desktop")
+                                     : QStringLiteral("vorlix-hklm-run-VorlixRunMe.desktop");
+        const QString host = installProgram(QStringLiteral("C:\\Program Files\\Vorlix\\vorlix"));
+        set(HKEY_LOCAL_MACHINE, runOnce ? kRunOnce : kRun, QStringLiteral("VorlixRunMe"),
+            QStringLiteral("C:\\Program Files\\Vorlix\\vorlix") + kMarker);
+        const QString entry = config.autostart() + QLatin1Char('/') + file;
+        EXPECT_TRUE(entryText(file).contains(QStringLiteral("\nTryExec=") + host + QLatin1Char('\n')))
+            << entryText(file).toStdString();
+        EXPECT_EQ(validatorComplaints(entry), QString());
+        // The program is uninstalled; its entry stays behind.
+        ASSERT_TRUE(QFile::remove(host));
+        for (const QString& reader : readers()) {
+            SCOPED_TRACE(reader.toStdString());
+            QProcess p;
+            p.setWorkingDirectory(prefix.path());
+            if (reader == QLatin1String("dex"))
+                p.start(QStringLiteral("dex"),
+                        {QStringLiteral("--autostart"), QStringLiteral("--verbose"), QStringLiteral("--wait"),
+                         QStringLiteral("--search-paths"), config.autostart()});
+            else
+                p.start(QStringLiteral("gio"), {QStringLiteral("launch"), entry});
+            ASSERT_TRUE(p.waitForFinished(60000));
+            const QString said = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+            // dex passes over the entry; gio will not load it, as a session's autostart would not.
+            EXPECT_FALSE(said.contains(QLatin1String("Executing"))) << said.toStdString();
+            EXPECT_FALSE(said.contains(QLatin1String("No such file"))) << said.toStdString();
+            if (reader == QLatin1String("gio")) {
+                EXPECT_NE(p.exitCode(), 0) << said.toStdString();
+            }
+        }
+        remove(HKEY_LOCAL_MACHINE, runOnce ? kRunOnce : kRun, QStringLiteral("VorlixRunMe"));
+        EXPECT_EQ(config.entries(), QStringList());
+    }
+}
+
 TEST_F(AutostartTest, HostilePathsStayOneArgumentAndRunNothingElse) {
     struct Case {
         const char* name;

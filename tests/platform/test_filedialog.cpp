@@ -41,3 +41,25 @@ TEST_F(PrefixTest, FileDialogOpensOnAFileNameGivenWithItsFolder) {
     EXPECT_EQ(shownFiles, QStringList{prefix.driveC(QStringLiteral("Logs/Vorlix_2026_12_18.Log"))});
     EXPECT_FALSE(chosen.has_value());
 }
+
+// The file a print to PDF proposes: the last part of the job's name, in the home folder.
+TEST(PrintToFileProposal, LastPartOfTheJobNameWithoutDriveFoldersOrExtension) {
+    const struct {
+        const char* docName;
+        const char* file;
+    } cases[] = {
+        {"c:\\Vorlix_2026_12_18.Log", "Vorlix_2026_12_18.pdf"},
+        {"C:\\Logs\\Sub\\Vorlix_2026_12_18.Log", "Vorlix_2026_12_18.pdf"},
+        {"d:plan.run", "plan.pdf"},
+        {"/srv/logs/day.log", "day.pdf"},
+        {"General Help", "General Help.pdf"},
+        {"v1.2 notes", "v1.2 notes.pdf"},
+        {"c:\\Logs\\", "print.pdf"},
+        {"", "print.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.docName);
+        EXPECT_EQ(PrintToFileProposal(QString::fromLatin1(c.docName)),
+                  QDir::homePath() + QLatin1Char('/') + QString::fromLatin1(c.file));
+    }
+}

@@ -5,6 +5,8 @@
 #include "tests/support/testenv.h"
 
 #include <QApplication>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTimer>
 #include <cmath>
 #include <limits>
@@ -122,3 +124,27 @@ TEST(Forms, UnusableGeometryRaisesAndChangesNothing) {
 
 } // namespace
 } // namespace vx
+
+// A control that names no font takes the toolkit's dialog font, whatever the desktop's font is,
+// or the form's font once the form names one; the menu bar keeps the desktop's.
+TEST(Forms, ControlsTakeTheToolkitFontOrTheFormsNeverTheDesktops) {
+    const QFont desktop = QApplication::font();
+    QFont big = desktop;
+    big.setPointSize(16);
+    QApplication::setFont(big);
+    {
+        vx::Form f(QStringLiteral("frmFonts"));
+        auto* button = new QPushButton(QStringLiteral("System Info..."), f.client());
+        QMenuBar* bar = f.menuBar();
+        EXPECT_EQ(button->font().family(), QStringLiteral("MS Sans Serif"));
+        EXPECT_DOUBLE_EQ(button->font().pointSizeF(), 8.25 * 15 / 16);
+        EXPECT_DOUBLE_EQ(bar->font().pointSizeF(), 16);
+
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPointSizeF(8.25);
+        f.setFont(arial);
+        EXPECT_EQ(button->font().family(), QStringLiteral("Arial"));
+        EXPECT_DOUBLE_EQ(button->font().pointSizeF(), 8.25);
+    }
+    QApplication::setFont(desktop);
+}

@@ -9,10 +9,12 @@
 #include "windows/frmTime.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 
@@ -150,9 +152,30 @@ TEST_P(EveryWindowTest, EveryMenuItemRunsItsCommandOncePerTrigger) {
 }
 
 // Every caption and fixed text fits its control in the fonts the program asks for; the main
-// window's boxes and labels also hold the longest texts they show in use.
-TEST_P(EveryWindowTest, EveryCaptionFitsItsControl) {
-    form = WindowNamed(QString::fromStdString(GetParam())).make(true);
+// window's boxes and labels also hold the longest texts they show in use. The desktop's font
+// is the usual one, or a large one (16 pt), which a control that takes the desktop's font
+// must still hold.
+class EveryWindowFontTest : public EveryWindowFixture,
+                            public ::testing::WithParamInterface<std::tuple<std::string, int>> {
+protected:
+    EveryWindowFontTest() {
+        if (const int points = std::get<1>(GetParam())) {
+            QFont big = QApplication::font();
+            big.setPointSize(points);
+            QApplication::setFont(big);
+        }
+    }
+    ~EveryWindowFontTest() override { QApplication::setFont(desktop); }
+    const QFont desktop = QApplication::font();
+};
+
+std::string ReadableWithFont(const ::testing::TestParamInfo<std::tuple<std::string, int>>& info) {
+    const int points = std::get<1>(info.param);
+    return std::get<0>(info.param) + (points ? "_DesktopFont" + std::to_string(points) + "pt" : "");
+}
+
+TEST_P(EveryWindowFontTest, EveryCaptionFitsItsControl) {
+    form = WindowNamed(QString::fromStdString(std::get<0>(GetParam()))).make(true);
     form->resize(form->size()); // sizes as loaded
     const std::vector<std::pair<QString, QString>> states = {
         {QStringLiteral("lblTotalTime"), QStringLiteral("> STOP <")},
@@ -180,6 +203,17 @@ TEST_P(EveryWindowTest, EveryCaptionFitsItsControl) {
         }
     };
     check("");
+    // Every menu of the menu bar shows in it, none pushed aside for want of room.
+    if (auto* bar = form->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        form->show();
+        for (QAction* a : bar->actions()) {
+            if (!a->isVisible()) continue;
+            const QRect g = bar->actionGeometry(a);
+            EXPECT_TRUE(g.isValid() && bar->rect().contains(g))
+                << "menu " << a->text().toStdString() << " at " << g.x() << "," << g.y() << " " << g.width()
+                << "x" << g.height() << " in a bar of " << bar->width() << "x" << bar->height();
+        }
+    }
     if (auto* timeForm = qobject_cast<frmTime*>(form)) {
         // The text the main window's tick writes, at the clock window's default size.
         timeForm->lblTime->setCaption(QStringLiteral("Time: 23:59:59"));
@@ -249,3 +283,6 @@ TEST_F(EveryWindowFixture, ATextBoxTooNarrowForItsTextShowsItsBeginning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllWindows, EveryWindowTest, ::testing::ValuesIn(Names()), Readable);
+INSTANTIATE_TEST_SUITE_P(AllWindows, EveryWindowFontTest,
+                         ::testing::Combine(::testing::ValuesIn(Names()), ::testing::Values(0, 16)),
+                         ReadableWithFont);

@@ -16,15 +16,18 @@
 #include "windows/frmLogFileViewer.h"
 #include "windows/modShowSubForms.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -616,6 +619,39 @@ TEST_F(LogViewerTest, PrintLogPrintsTheSelectionOrTheWholeText) {
             .simplified();
     EXPECT_EQ(text, QStringLiteral("08:01:00"));
     EXPECT_EQ(dialogs.printerFlags, (std::vector<std::int32_t>{264, 264, 265}));
+}
+
+// Printing to "Print to File (PDF)" in the real printer dialog proposes a file named after the
+// log, in the home folder, and writes it there; the job keeps the caption as its name.
+TEST_F(LogViewerTest, PrintToFileProposesTheLogsNameInTheHomeFolder) {
+    frmLogFileViewer* v = Open(todays);
+    ASSERT_EQ(v->windowTitle(), todays);
+    setCommonDialogHost(nullptr);
+    QString proposed;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        seen = true;
+        // The file printer, never a real one that may be set up here.
+        if (auto* printers = dlg->findChild<QComboBox*>(QStringLiteral("printers")))
+            printers->setCurrentIndex(printers->count() - 1);
+        if (auto* file = dlg->findChild<QLineEdit*>(QStringLiteral("filename"))) proposed = file->text();
+        dlg->accept();
+    });
+    poll.start();
+    v->mnuFilePrint->Click();
+    poll.stop();
+    setCommonDialogHost(&dialogs);
+    ASSERT_TRUE(seen);
+    const QString pdf = QDir::homePath() + QStringLiteral("/Vorlix_2026_12_18.pdf");
+    EXPECT_EQ(proposed.toStdString(), pdf.toStdString());
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("08:01:00")));
+    EXPECT_EQ(test::PdfTitle(pdf).toStdString(), todays.toStdString());
+    QFile::remove(pdf);
 }
 
 TEST_F(LogViewerTest, PrintWindowAndPrintScreenGoToThePrinterAndABitmap) {

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The README's set-up for real boards, done on an install made by scripts/install.sh: the
+# program file owned by root and a group, mode 0750, given cap_sys_rawio. A member of the group
+# starts it (the loader then runs in secure mode and must still find the port library), and the
+# running program holds no capability; someone outside the group cannot start it at all.
+#   check_capability.sh <build folder>
+# Exits 77 (skipped) where no capability can be set on a file.
+set -euo pipefail
+build=$1
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=tests/support/configured_hive.sh
+. "$source_dir/tests/support/configured_hive.sh"
+
+[ "$(id -u)" -eq 0 ] || skip "setting a file capability needs root (this runs as $(id -un))"
+for tool in setcap getcap setpriv; do
+    command -v "$tool" >/dev/null || skip "no $tool here (Debian: libcap2-bin, util-linux)"
+done
+
+scratch=$(mktemp -d)
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+chmod 0755 "$scratch"
+prefix=$scratch/usr
+VORLIX_BUILD="$build" bash "$source_dir/scripts/install.sh" "$prefix" >"$scratch/install.log" 2>&1 ||
+    { cat "$scratch/install.log"; fail "install.sh $prefix"; }
+program=$prefix/bin/vorlix
+
+# A user and a group that no one else has: the group by number, so the machine's group list
+# stays as it is.
+user=65534
+group=64990
+while getent group "$group" >/dev/null; do group=$((group + 1)); done
+chown "root:$group" "$program"
+chmod 0750 "$program"
+setcap cap_sys_rawio+ep "$program" 2>"$scratch/setcap.log" ||
+    skip "this file system keeps no file capabilities: $(cat "$scratch/setcap.log")"
+getcap "$program" | grep -q 'cap_sys_rawio=ep' || fail "getcap does not show the capability: $(getcap "$program")"
+
+# The user's own folders, and a configuration as the configuration window saves it (emulation
+# mode), so the start asks nothing.
+home=$scratch/home
+mkdir -p "$home"/{config,data,runtime,prefix/drive_c}
+chmod 0700 "$home/runtime"
+configured_hive "$home/prefix/system.reg"
+chown -R "$user:$user" "$home"
+as_user() { # extra setpriv options, then the command; takes the place of the calling shell
+    exec env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+        XDG_RUNTIME_DIR="$home/runtime" VORLIX_HOME="$home/prefix" QT_QPA_PLATFORM=offscreen \
+        setpriv --reuid="$user" --regid="$user" --inh-caps=-all "$@"
+}
+# setpriv itself still holds root's capabilities when it starts a program, which would pass over
+# the file's mode: a shell of the user starts it instead.
+user_starts() { # setpriv's group option, the program
+    # shellcheck disable=SC2016 # the user's shell expands it
+    as_user "$1" /bin/sh -c 'exec "$0"' "$2"
+}
+
+# Outside the group: the file cannot be started.
+rc=0
+(user_starts --clear-groups "$program") >"$scratch/outsider.log" 2>&1 || rc=$?
+[ "$rc" = 126 ] || fail "a user outside the group started the program (exit $rc): $(cat "$scratch/outsider.log")"
+
+# A member of the group: the program starts, takes the ports, drops the capability and runs. The
+# background shell becomes the program, so $pid is the program's.
+user_starts --groups="$group" "$program" 2>"$scratch/journal.txt" &
+pid=$!
+if ! wait_for_start "$pid" "$scratch/journal.txt"; then
+    rc=0
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" || rc=$?
+    pid=
+    fail "the program did not start (exit $rc): $(cat "$scratch/journal.txt")"
+fi
+grep -Eq '^vorlix: port access (taken for|could not be taken at start)' "$scratch/journal.txt" ||
+    fail "the program did not take the ports with the capability: $(cat "$scratch/journal.txt")"
+status=$(cat "/proc/$pid/status")
+grep -Eq "^Uid:[[:space:]]+${user}[[:space:]]+${user}[[:space:]]+${user}[[:space:]]+${user}\$" <<<"$status" ||
+    fail "the program runs as another user: $(grep '^Uid' <<<"$status")"
+for set in CapInh CapPrm CapEff CapAmb; do
+    grep -Eq "^$set:[[:space:]]+0+\$" <<<"$status" || fail "the running program still holds $(grep "^$set" <<<"$status")"
+done
+kill -TERM "$pid"
+rc=0
+wait "$pid" || rc=$?
+pid=
+[ "$rc" = 0 ] || fail "SIGTERM ended the program with exit $rc: $(cat "$scratch/journal.txt")"
+echo "the installed program with cap_sys_rawio starts for a member of its group with no capability left: ok"
