@@ -190,6 +190,7 @@ RegistryBatch::RegistryBatch() {
 }
 
 RegistryBatch::~RegistryBatch() {
+    if (openBatch.depth == 0) return; // dropped by RegistryForgetRunState
     if (--openBatch.depth > 0) return;
     const std::unique_ptr<reg::Batch> batch = std::move(openBatch.batch);
     const QString message = openBatch.firstMessage;
@@ -198,6 +199,15 @@ RegistryBatch::~RegistryBatch() {
     // The registry layer has written the reason to stderr.
     if (batch->Commit() == ERROR_SUCCESS) return;
     Tell(message.isEmpty() ? QStringLiteral("Could not set value") : message, recording);
+}
+
+void RegistryForgetRunState() {
+    reg::ForgetRunState();
+    // The registry has dropped the batch's state: this one has nothing left to write.
+    openBatch.batch.reset();
+    openBatch.depth = 0;
+    openBatch.firstMessage.clear();
+    openBatch.onlyRecording = true;
 }
 
 RecordingWrites::RecordingWrites() {

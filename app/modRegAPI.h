@@ -48,4 +48,8 @@ public:
     RegistryBatch& operator=(const RegistryBatch&) = delete;
 };
 
+// Forgets what this run has learnt of the hives and drops a batch still open, unwritten: the
+// registry then looks as a new start of the program finds it.
+void RegistryForgetRunState();
+
 } // namespace vx

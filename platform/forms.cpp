@@ -311,6 +311,11 @@ const std::vector<Form*>& Form::Forms() {
     return loadedForms();
 }
 
+void Form::ForgetFrames() {
+    for (int kind = 0; kind < kFrameKinds; ++kind)
+        rememberedFrame(kind) = QMargins();
+}
+
 Form* Form::FindForm(const QString& name) {
     for (Form* f : loadedForms())
         if (f->Name().compare(name, Qt::CaseInsensitive) == 0) return f;

@@ -84,6 +84,8 @@ public:
     // Loaded forms, earliest first.
     static const std::vector<Form*>& Forms();
     static Form* FindForm(const QString& name);
+    // Forgets the frames seen on shown windows, as a new start of the program knows none.
+    static void ForgetFrames();
 
 protected:
     virtual void Form_Initialize() {}

@@ -272,6 +272,10 @@ bool HasLaterBoxes() {
     return !laterBoxes.empty();
 }
 
+void ForgetLaterBoxes() {
+    laterBoxes.clear();
+}
+
 bool TakeLaterBox(LaterBox& out) {
     if (laterBoxes.empty()) return false;
     out = std::move(laterBoxes.front());

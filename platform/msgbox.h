@@ -145,6 +145,8 @@ void setLaterBoxesListener(std::function<void()> listener);
 bool HasLaterBoxes();
 // Takes the oldest kept box out of the queue; false when none waits.
 bool TakeLaterBox(LaterBox& out);
+// Drops the kept boxes nobody has shown, as a new start of the program has none.
+void ForgetLaterBoxes();
 // Shows a kept box now, bypassing the keeping (the journal already has it), unless boxes are
 // suppressed. Returns the pressed button's code.
 int ShowLaterBox(const MsgBoxRequest& request);

@@ -404,10 +404,14 @@ struct BatchRoot {
 
 struct BatchState {
     int depth = 0;
+    unsigned generation = 0;
     BatchRoot roots[2];
 };
 
 BatchState* batch = nullptr;
+// Counts the batches opened at the outermost level, so that a Batch whose state was dropped
+// (ForgetRunState) knows it has nothing left to write.
+unsigned batchGenerations = 0;
 
 BatchRoot* batchRoot(HKEY root) {
     if (!batch) return nullptr;
@@ -492,8 +496,12 @@ long done(long rc) {
 // ---- batches -----------------------------------------------------------------------------------
 
 Batch::Batch() {
-    if (!batch) batch = new BatchState;
+    if (!batch) {
+        batch = new BatchState;
+        batch->generation = ++batchGenerations;
+    }
     ++batch->depth;
+    generation_ = batch->generation;
 }
 
 Batch::~Batch() {
@@ -503,6 +511,7 @@ Batch::~Batch() {
 long Batch::Commit() {
     if (done_) return rc_;
     done_ = true;
+    if (!batch || batch->generation != generation_) return rc_; // dropped unwritten
     if (--batch->depth > 0) return rc_;
     BatchState* b = batch;
     batch = nullptr;
@@ -550,6 +559,15 @@ FileCounts HiveFileCounts() {
 void ForgetLoadedHives() {
     for (Loaded& l : loaded)
         l.reset(QString());
+}
+
+void ForgetRunState() {
+    ForgetLoadedHives();
+    damageSeen.clear();
+    refusalSeen.clear();
+    pendingBoxes.clear();
+    delete batch;
+    batch = nullptr;
 }
 
 QString HiveFile(HKEY root) {

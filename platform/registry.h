@@ -82,6 +82,10 @@ FileCounts HiveFileCounts();
 // Forgets the parsed hives, so the next call reads each file again, as the next start of the
 // program does: what a test reads back is then what the file holds. Not inside a batch.
 void ForgetLoadedHives();
+// Forgets everything this run has learnt of the hive files, as a new start of the program finds
+// them: the parsed hives, the damage and refusals already told, the boxes not yet shown, and a
+// batch still open, whose changes are dropped unwritten.
+void ForgetRunState();
 
 // Gathers the changes of the calls made while it is open into one write per hive: one lock,
 // one atomic write, all of the changes or none. Reads inside see the batch's changes. A batch
@@ -100,6 +104,7 @@ public:
 
 private:
     bool done_ = false;
+    unsigned generation_ = 0;
     long rc_ = ERROR_SUCCESS;
     QString error_;
 };

@@ -27,20 +27,27 @@ QString ReadShortDatePicture() {
     return v;
 }
 
+// What the log keeps between its lines: the short-date setting as last read, and the journal's
+// last line about the log (empty while the log is written).
+struct LogMemory {
+    QDate day;
+    QString prefix;
+    QString picture;
+    QString lastFailure;
+};
+LogMemory memory;
+
 // The log asks for the short date once a minute; the user's setting is read once a day (and
 // again for another prefix), so a changed setting shows from the next day on.
 const QString& ShortDatePicture() {
-    static QDate day;
-    static QString prefix;
-    static QString picture;
     const QDate today = Today();
     const QString here = winpath::prefixDir();
-    if (today != day || here != prefix) {
-        picture = ReadShortDatePicture();
-        day = today;
-        prefix = here;
+    if (today != memory.day || here != memory.prefix) {
+        memory.picture = ReadShortDatePicture();
+        memory.day = today;
+        memory.prefix = here;
     }
-    return picture;
+    return memory.picture;
 }
 
 QString TimeText(const QTime& t) {
@@ -54,7 +61,7 @@ QString TimeText(const QTime& t) {
 // written, so a FIFO of the log's name cannot hold up the tick; the log folder may be one that
 // others can write, so a link of the log's name is refused rather than followed.
 void AppendLines(const QString& windowsPath, const QStringList& lines) {
-    static QString lastFailure; // the journal's last line about the log; empty while it is written
+    QString& lastFailure = memory.lastFailure;
     const QString host = winpath::toHost(windowsPath);
     QByteArray bytes;
     for (const QString& line : lines)
@@ -221,6 +228,10 @@ void LogListAddressesH200H3FF(RelayData& d) {
     // A listing of ports the library could not reach shows only zeros: say so, in emulation
     // mode too, since the listing reads the hardware there as well.
     PortAccessCheck(d, PortCheck::EvenInEmulation);
+}
+
+void DailyLogForgetRunState() {
+    memory = LogMemory{};
 }
 
 } // namespace vx

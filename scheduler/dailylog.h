@@ -25,5 +25,7 @@ void LogWriteStateLine(RelayData& d, const StateTexts& states, const StateTexts&
 void LogWriteAction(RelayData& d, const QString& action, const QString& detail);
 // The Tool menu's "List Addresses H200-H3FF".
 void LogListAddressesH200H3FF(RelayData& d);
+// Forgets the short-date setting read and the log failure already told, as a new start does.
+void DailyLogForgetRunState();
 
 } // namespace vx

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "globalsguard.h"
 
+#include "app/modRegAPI.h"
+#include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/previnstance.h"
 #include "platform/system.h"
 #include "platform/winversion.h"
+#include "portio/vorlixio.h"
+#include "scheduler/dailylog.h"
 #include "scheduler/switching.h"
 #include "windows/frmRelay.h"
 #include "windows/modStartup.h"
@@ -38,9 +42,14 @@ void GlobalsGuard::restore() {
     setPortAccessProbe(nullptr);
     setConfigWindowOpener({});
     setNobodyThere(false);
-    // Boxes kept for a main window that a test closed are no message to the next test.
-    for (LaterBox kept; TakeLaterBox(kept);) {
-    }
+    // What the program learnt in this run and keeps for the rest of it, so that no test depends
+    // on a fresh prefix path to start clean.
+    RegistryForgetRunState();
+    DailyLogForgetRunState();
+    ForgetLaterBoxes(); // kept for a main window a test closed: no message to the next test
+    Form::ForgetFrames();
+    VorlixIO_RevokeAll();
+    VorlixIO_ResetFailure();
     for (std::size_t i = 0; i < Variables.size(); ++i) {
         if (envSet_[i])
             qputenv(Variables[i], env_[i]);

@@ -3,19 +3,29 @@
 // leaks a setting into the next.
 #include "tests/support/globalsguard.h"
 
+#include "app/modRegAPI.h"
+#include "platform/forms.h"
 #include "platform/msgbox.h"
 #include "platform/previnstance.h"
 #include "platform/system.h"
 #include "platform/vberror.h"
 #include "platform/winversion.h"
+#include "portio/vorlixio.h"
+#include "scheduler/dailylog.h"
 #include "scheduler/switching.h"
 #include "tests/support/doubles/scriptedmsgbox.h"
 #include "tests/support/relayview.h"
+#include "tests/support/stderrcapture.h"
 #include "tests/support/testenv.h"
 #include "windows/frmRelay.h"
 #include "windows/modStartup.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/stat.h>
 
 namespace vx {
 namespace {
@@ -99,6 +109,87 @@ TEST(GlobalsGuard, PutsBackEveryGlobalATestChanges) {
     sys::InstanceLock other;
     EXPECT_FALSE(other.Acquire(sys::InstanceLockFile()));
     EXPECT_EQ(boxes.count(), 1u) << "only the failing probe's message";
+}
+
+// What the program learns in a run and keeps for the rest of it goes too: a test that uses the
+// same prefix path as the one before meets the machine as a new start of the program does.
+TEST(GlobalsGuard, ForgetsWhatTheRunLearntAlsoInTheSamePrefix) {
+    ScriptedMsgBoxHost boxes;
+    TestClock clock{QDateTime(QDate(2001, 6, 28), QTime(14, 5, 0))};
+    test::ScratchPrefix prefix;
+    const QString config = QStringLiteral("SOFTWARE\\Vorlix\\Config");
+    const QString intl = QStringLiteral("Control Panel\\International");
+    const auto setShortDate = [&](const QString& picture) {
+        RegistrySetValue(HKEY_CURRENT_USER_ROOT, intl, QStringLiteral("String"), QStringLiteral("sShortDate"),
+                         picture);
+    };
+    const QString userHive = prefix.path() + QStringLiteral("/user.reg");
+    const QString systemHive = prefix.path() + QStringLiteral("/system.reg");
+    const auto logFailuresTold = [] {
+        test::StderrCapture journal;
+        RelayData d;
+        d.FlagTimerAllowed = true;
+        LogWriteAction(d, QStringLiteral("Save"), QStringLiteral("x"));
+        return journal.text().count(QStringLiteral("Cannot write the daily log"));
+    };
+    const auto unshownFormWidth = [] {
+        Form f(QStringLiteral("frmProbe"));
+        f.resize(100, 100);
+        return f.Width();
+    };
+    const double bareWidth = unshownFormWidth();
+    ConfigRecord.LoggingOnOff = true;
+    ConfigRecord.LogFilePath = QStringLiteral("c:\\nowhere\\");
+    std::unique_ptr<RegistryBatch> leaked;
+    double framedWidth = bareWidth;
+    {
+        test::GlobalsGuard guard;
+        ConfigRecord.LoggingOnOff = true;
+        ConfigRecord.LogFilePath = QStringLiteral("c:\\nowhere\\");
+        setShortDate(QStringLiteral("dd.MM.yyyy"));
+        EXPECT_EQ(ShortDateText(QDate(2001, 6, 28)), QStringLiteral("28.06.2001"));
+        EXPECT_EQ(logFailuresTold(), 1);
+        EXPECT_EQ(logFailuresTold(), 0) << "told once in a run";
+        ASSERT_EQ(VorlixIO_GrantBoard(0x300, 0x301, 0x303), 1);
+        EXPECT_TRUE(VorlixIO_PortGranted(0x300));
+        {
+            Form shown(QStringLiteral("frmShown"));
+            shown.resize(100, 100);
+            shown.show();
+            QTest::qWait(50);
+            shown.hide();
+        }
+        framedWidth = unshownFormWidth();
+        leaked = std::make_unique<RegistryBatch>();
+        setShortDate(QStringLiteral("yyyy-MM-dd"));
+        EXPECT_FALSE(prefix.readFile(userHive).contains(QStringLiteral("yyyy-MM-dd"))) << "held in the batch";
+        // Last, so that nothing above writes into it: a hive that is no file.
+        QFile::remove(systemHive);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(systemHive).constData(), 0644), 0);
+        RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, config, QStringLiteral("A"));
+        EXPECT_EQ(boxes.count(), 1u) << "the refused hive is told";
+        {
+            const KeepBoxesForMainWindow keep;
+            MsgBoxLater(QStringLiteral("kept"), vbOKOnly, QStringLiteral("Kept"));
+        }
+        EXPECT_TRUE(HasLaterBoxes());
+    }
+    // The same prefix, the same day: a new start reads the setting again, tells the log
+    // failure and the refused hive again, holds no port, keeps no box, guesses no frame and has
+    // no batch open.
+    EXPECT_FALSE(HasLaterBoxes());
+    RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, config, QStringLiteral("A"));
+    EXPECT_EQ(boxes.count(), 2u) << "the refused hive is told again";
+    EXPECT_FALSE(prefix.readFile(userHive).contains(QStringLiteral("yyyy-MM-dd"))) << "the batch was dropped";
+    setShortDate(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_TRUE(prefix.readFile(userHive).contains(QStringLiteral("yyyy-MM-dd"))) << "written at once";
+    EXPECT_EQ(ShortDateText(QDate(2001, 6, 28)), QStringLiteral("2001-06-28"));
+    EXPECT_EQ(logFailuresTold(), 1);
+    EXPECT_FALSE(VorlixIO_PortGranted(0x300));
+    if (framedWidth == bareWidth) GTEST_SKIP() << "this platform draws no window frame to remember";
+    EXPECT_EQ(unshownFormWidth(), bareWidth) << "no frame remembered from the last run";
+    leaked.reset(); // a batch whose state was dropped writes nothing when it ends
+    EXPECT_EQ(boxes.count(), 2u);
 }
 
 } // namespace
