@@ -473,6 +473,9 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
 
 TEST_F(RegistryTest, ProcessKilledWhileWritingLeavesAWholeHive) {
     for (int round = 0; round < 5; ++round) {
+        // Each round counts from 1 again: what the last one left must not meet this one's values.
+        const long cleared = RegDeleteKey(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Test"));
+        ASSERT_TRUE(cleared == ERROR_SUCCESS || cleared == ERROR_FILE_NOT_FOUND);
         QProcess churn;
         churn.start(QStringLiteral(VX_REGTOOL), {QStringLiteral("churn"), QStringLiteral("200000")});
         ASSERT_TRUE(churn.waitForReadyRead(20000));
