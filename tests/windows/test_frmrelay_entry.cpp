@@ -593,19 +593,28 @@ TEST_P(WarnedEntry, TheNextBoxIsEnteredAsByTab) {
     // The boxes after the one left hold texts of their own.
     for (int s = c.slot + 1; s < TimeSlotCount; ++s)
         putPair(s, QStringLiteral("13:00"), QStringLiteral("13:30"));
-    boxes.onShow([](const MsgBoxRequest& r) {
+    bool handedBack = false;
+    boxes.onShow([&handedBack](const MsgBoxRequest& r) {
         QMessageBox box(QMessageBox::Warning, r.title, r.prompt, QMessageBox::Ok, r.owner);
         QTimer::singleShot(30, &box, [&box] { QTest::keyClick(&box, Qt::Key_Return); });
         box.exec();
         // The window manager gives the focus back to the window the box belonged to, a moment
         // after the box has gone.
         QWidget* owner = r.owner;
-        QTimer::singleShot(10, owner, [owner] { QApplication::setActiveWindow(owner); });
+        QTimer::singleShot(10, owner, [owner, &handedBack] {
+            QApplication::setActiveWindow(owner);
+            handedBack = true;
+        });
     });
 
     type(w->txtEndTime[c.slot], QStringLiteral("11:00"));
     QTest::keyClick(w->txtEndTime[c.slot], c.byReturn ? Qt::Key_Return : Qt::Key_Tab);
-    QTest::qWait(100);
+    // On a busy machine the focus may come back late: wait for it rather than a fixed time.
+    QDeadlineTimer deadline(5000);
+    while (!(handedBack && QApplication::focusWidget()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTest::qWait(50);
+    ASSERT_TRUE(handedBack) << "the box was answered and the window got the focus back";
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last().prompt, QLatin1String(c.prompt));
     ASSERT_EQ(data().EndTime[c.slot], QStringLiteral("11:00")) << "a warning keeps the entry";
