@@ -19,37 +19,13 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-mkdir -p "$scratch"/{home,config,data,runtime,prefix}
-chmod 700 "$scratch/runtime"
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data"
-export XDG_RUNTIME_DIR="$scratch/runtime" VORLIX_HOME="$scratch/prefix"
-unset QT_QPA_PLATFORM
-for tool in Xvfb openbox xdotool xwd /usr/bin/convert; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
-# Xvfb picks a free display and names it on the pipe, so runs side by side never meet.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 20 display <&3 || { echo "FAIL Xvfb did not start"; exit 1; }
-export DISPLAY=:$display
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 1
-
+# shellcheck source=tests/support/blackbox.sh
+. tests/support/blackbox.sh
+# shellcheck source=tests/support/configured_hive.sh
+. tests/support/configured_hive.sh
+blackbox_session xwd /usr/bin/convert
 # A configuration as the configuration window saves it: emulation mode, logging into c:\.
-{
-    printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n'
-    printf '"%s"="%s"\r\n' LoggingOnOff 1 RunNoBoards 1 ConfigVersion 'FV.2001.05.01|.b0.r7.t5' \
-        LogFilePath 'c:\\' LogFileName VorlixLog.Log DataFilePath 'c:\\' DataFileName New.run WarnOverLapTime 0 \
-        ColorRelayON 49152 ColorRelayOFF 4210752 ColorTimeON 65535 ColorTimeOFF 16777215 \
-        ColorManualON 65535 ColorManualOFF 14737632 ColorInputON 49152 ColorInputOFF 14737632 \
-        ColorTTimeBkgrnd 14737632 ColorNameBkgrnd 16777215 ChipSetType1 ' ' BaseAddress1 0 InputAddress1 0 \
-        CntlAddress1 0 PortConfigValue1 0 LogBoard1 1 ResetOnExit1 0
-    for i in 1 2 3 4 5 6 7 8; do
-        printf '"%s"="%s"\r\n' "ColorRelayGroup$i" 13684944 "Brd1RNam$i" "Relay $i"
-    done
-} >"$scratch/prefix/system.reg"
+configured_hive "$scratch/prefix/system.reg" 1
 
 failures=0
 check() { # description, command...

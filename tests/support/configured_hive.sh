@@ -1,12 +1,13 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# For the shell tests that start the program: `configured_hive FILE` writes a system.reg as the
-# configuration window saves it (emulation mode, no logging), so a start asks nothing.
+# For the shell tests that start the program: `configured_hive FILE [LOGGING]` writes a system.reg
+# as the configuration window saves it (emulation mode; logging into c:\ when LOGGING is 1, off
+# by default), so a start asks nothing.
 configured_hive() {
     # shellcheck disable=SC1003 # 'c:\\' is the hive's escaped c:\
     {
         printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n'
-        printf '"%s"="%s"\r\n' LoggingOnOff 0 RunNoBoards 1 ConfigVersion 'FV.2001.05.01|.b0.r7.t5' \
+        printf '"%s"="%s"\r\n' LoggingOnOff "${2:-0}" RunNoBoards 1 ConfigVersion 'FV.2001.05.01|.b0.r7.t5' \
             LogFilePath 'c:\\' LogFileName VorlixLog.Log DataFilePath 'c:\\' DataFileName New.run WarnOverLapTime 0 \
             ColorRelayON 49152 ColorRelayOFF 4210752 ColorTimeON 65535 ColorTimeOFF 16777215 \
             ColorManualON 65535 ColorManualOFF 14737632 ColorInputON 49152 ColorInputOFF 14737632 \
