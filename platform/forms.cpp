@@ -96,8 +96,18 @@ int Form::frameKind() const {
 
 QMargins Form::shownFrame() const {
     if (!isVisible()) return {};
-    if (QWindow* w = windowHandle()) return w->frameMargins();
-    return {};
+    QWindow* w = windowHandle();
+    if (!w) return {};
+    const QMargins m = w->frameMargins();
+    // While the window manager frames or unframes a window on a busy machine, the toolkit can
+    // report the distance to some other window as the frame (a right margin as wide as the
+    // window itself was seen). No border or title bar is that thick: such a reading counts as
+    // no frame known yet, and the frame last seen stands in for it.
+    constexpr int kThickestSide = 96;
+    const auto plausible = [](int side) { return side >= 0 && side <= kThickestSide; };
+    if (!plausible(m.left()) || !plausible(m.top()) || !plausible(m.right()) || !plausible(m.bottom()))
+        return {};
+    return m;
 }
 
 QMargins Form::frame() const {

@@ -35,9 +35,10 @@ check() { # description, command...
 }
 stored() { sed -n "s/^\"$1\"=\"\(.*\)\"\r\?$/\1/p" "$scratch/prefix/system.reg"; }
 windows() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null || true; }
+# A loaded machine (the suite under the sanitizers) can take seconds to open or close a window.
 waitwin() { # name pattern; sets w
     w=
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         w=$(windows "$1" | head -1)
         [ -n "$w" ] && return 0
         sleep 0.1
@@ -45,7 +46,11 @@ waitwin() { # name pattern; sets w
     echo "FAIL no window $1"
     exit 1
 }
-gone() { for _ in $(seq 100); do [ -z "$(windows "$1")" ] && return 0; sleep 0.1; done; return 1; }
+gone() {
+    for _ in $(seq 300); do [ -z "$(windows "$1")" ] && return 0; sleep 0.1; done
+    echo "FAIL window $1 did not close"
+    exit 1
+}
 shot() { xwd -root -silent | /usr/bin/convert xwd:- "$out/$1.png"; }
 menu() { # keys on the main window
     xdotool windowactivate --sync "$main" 2>/dev/null || true
