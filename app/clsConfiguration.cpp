@@ -195,6 +195,8 @@ int Count(const StoredSetting& s) {
 }
 
 template <class... F> struct Overloaded : F... { using F::operator()...; };
+// Spelt out: clang 14 does not deduce an aggregate's arguments by itself.
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
 void LoadValue(const StoredSetting& s, ConfigRecordType& c, int b, int i) {
     const QString name = s.valueName(b, i);
