@@ -8,22 +8,11 @@
 # openbox, xdotool, x11-apps (xwd) and imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-prog=$(realpath "${VORLIX:-build/dev/vorlix}")
-out=$(realpath -m "${OUT:-build/blackbox-geometry}")
-mkdir -p "$out"
-rm -f "$out"/*.png "$out"/journal.txt
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
 # shellcheck source=tests/support/blackbox.sh
 . tests/support/blackbox.sh
 # shellcheck source=tests/support/configured_hive.sh
 . tests/support/configured_hive.sh
-blackbox_session xwd /usr/bin/convert
+blackbox_session build/blackbox-geometry xwd /usr/bin/convert
 # A configuration as the configuration window saves it: emulation mode, logging into c:\.
 configured_hive "$scratch/prefix/system.reg" 1
 
