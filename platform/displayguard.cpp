@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMutex>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -21,6 +22,8 @@ struct Held {
 
 QtMessageHandler previous = nullptr;
 QList<Held>* held = nullptr;
+// Qt's own threads may log while the application object is made.
+QMutex heldLock;
 
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     // Qt's last word when no platform plugin could start: nothing after it can show a window.
@@ -33,6 +36,7 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
         (void)!::write(STDERR_FILENO, line.constData(), static_cast<size_t>(line.size()));
         ::_exit(1);
     }
+    QMutexLocker lock(&heldLock);
     if (type == QtFatalMsg || !held) {
         if (previous)
             previous(type, context, text);
@@ -67,8 +71,12 @@ DisplayGuard::DisplayGuard() {
 
 DisplayGuard::~DisplayGuard() {
     qInstallMessageHandler(previous);
-    QList<Held>* messages = held;
-    held = nullptr;
+    QList<Held>* messages = nullptr;
+    {
+        QMutexLocker lock(&heldLock);
+        messages = held;
+        held = nullptr;
+    }
     for (const Held& m : *messages) {
         const QMessageLogContext context(m.file.isEmpty() ? nullptr : m.file.constData(), m.line,
                                          m.function.isEmpty() ? nullptr : m.function.constData(),

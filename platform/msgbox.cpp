@@ -173,7 +173,7 @@ void ShowKeptBeforeThis() {
     std::deque<LaterBox> waiting;
     waiting.swap(laterBoxes);
     for (const LaterBox& b : waiting)
-        if (!b.stillNews || b.stillNews()) msgBoxHost().show(b.request);
+        if (!b.stillNews || b.stillNews()) ShowLaterBox(b.request);
 }
 
 } // namespace
@@ -260,7 +260,9 @@ KeepBoxesForMainWindow::KeepBoxesForMainWindow() {
 }
 
 KeepBoxesForMainWindow::~KeepBoxesForMainWindow() {
-    --keepDepth;
+    // A start that ended before its main window listened: the person who started it sees what
+    // waited for that window now.
+    if (--keepDepth == 0) ShowKeptBeforeThis();
 }
 
 void setLaterBoxesListener(std::function<void()> listener) {

@@ -211,17 +211,6 @@ void BoardRangeCheck(RelayData& d, int board, std::int16_t base, std::int16_t in
     d.View().ShowNotice(RelayView::Notice::BoardRange, text);
 }
 
-std::uint8_t EmulatedPortByte(const RelayData& d, std::int16_t port) {
-    if (port == 0) return 0;
-    for (int b = 0; b < BoardRecordCount; ++b) {
-        const BoardRecord& r = ConfigRecord.Boards[static_cast<std::size_t>(b)];
-        if (r.BaseAddress != port) continue;
-        return b <= HighestBoardIndex ? d.EmulatedOutputs[static_cast<std::size_t>(b)]
-                                      : d.EmulatedSpareOutput;
-    }
-    return EmulatedInputFor(d, port);
-}
-
 PortAccessState PortAccessLibraryState() {
     PortAccessState s;
     s.failed = VorlixIO_Failed() != 0;

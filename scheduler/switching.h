@@ -56,9 +56,6 @@ void BoardsGrantPorts();
 // Tells the user once, through the view, when a board's ports lie outside the allowed range,
 // naming each value and the range; the journal gets the same line.
 void BoardRangeCheck(RelayData& d, int board, std::int16_t base, std::int16_t input, std::int16_t cntl);
-// The byte the emulation holds for a port: a board's output register, or its inputs (the
-// outputs read back); 0 for any other port.
-std::uint8_t EmulatedPortByte(const RelayData& d, std::int16_t port);
 
 // What the port library says about its hardware access: failed, why (VORLIXIO_FAIL_*), and its
 // text (which port, why, what to do).

@@ -141,6 +141,7 @@ TEST(GlobalsGuard, ForgetsWhatTheRunLearntAlsoInTheSamePrefix) {
     ConfigRecord.LoggingOnOff = true;
     ConfigRecord.LogFilePath = QStringLiteral("c:\\nowhere\\");
     std::unique_ptr<RegistryBatch> leaked;
+    std::unique_ptr<KeepBoxesForMainWindow> keep;
     double framedWidth = bareWidth;
     {
         test::GlobalsGuard guard;
@@ -156,6 +157,7 @@ TEST(GlobalsGuard, ForgetsWhatTheRunLearntAlsoInTheSamePrefix) {
             Form shown(QStringLiteral("frmShown"));
             shown.resize(100, 100);
             shown.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
             QTest::qWait(50);
             shown.hide();
         }
@@ -168,16 +170,16 @@ TEST(GlobalsGuard, ForgetsWhatTheRunLearntAlsoInTheSamePrefix) {
         ASSERT_EQ(::mkfifo(QFile::encodeName(systemHive).constData(), 0644), 0);
         RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, config, QStringLiteral("A"));
         EXPECT_EQ(boxes.count(), 1u) << "the refused hive is told";
-        {
-            const KeepBoxesForMainWindow keep;
-            MsgBoxLater(QStringLiteral("kept"), vbOKOnly, QStringLiteral("Kept"));
-        }
+        // Kept for a main window that is never made: the start is still going when the test ends.
+        keep = std::make_unique<KeepBoxesForMainWindow>();
+        MsgBoxLater(QStringLiteral("kept"), vbOKOnly, QStringLiteral("Kept"));
         EXPECT_TRUE(HasLaterBoxes());
     }
     // The same prefix, the same day: a new start reads the setting again, tells the log
     // failure and the refused hive again, holds no port, keeps no box, guesses no frame and has
     // no batch open.
     EXPECT_FALSE(HasLaterBoxes());
+    keep.reset(); // nothing left to show
     RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, config, QStringLiteral("A"));
     EXPECT_EQ(boxes.count(), 2u) << "the refused hive is told again";
     EXPECT_FALSE(prefix.readFile(userHive).contains(QStringLiteral("yyyy-MM-dd"))) << "the batch was dropped";
