@@ -197,7 +197,8 @@ void BM_LoadCached(benchmark::State& state) {
 BENCHMARK(BM_LoadCached)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
 
 // Every save writes values that differ from the stored ones, so every value is written; the
-// floor writes the file's text once, atomically.
+// floor writes the file's text once, atomically, beside the hive (never over it, which would
+// make the next save read the hive again).
 void BM_Save(benchmark::State& state) {
     StandardHive();
     const QString file = reg::HiveFile(reg::HKEY_LOCAL_MACHINE);
@@ -205,7 +206,7 @@ void BM_Save(benchmark::State& state) {
     int tag = 0;
     Compare(
         state, 10, [&](bool) { Configure(++tag); }, [] { clsConfiguration().ConfigurationSaveToReg(); },
-        [&] { WriteAtomically(file, text); });
+        [&] { WriteAtomically(file + QStringLiteral(".floor"), text); });
 }
 BENCHMARK(BM_Save)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
 

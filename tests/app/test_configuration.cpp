@@ -109,6 +109,7 @@ protected:
         reg::RegCloseKey(k);
     }
     static QString stored(const QString& name) {
+        reg::ForgetLoadedHives(); // what the file holds, as the next start reads it
         return RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, name);
     }
 

@@ -111,12 +111,14 @@ TEST_F(RegistryPromiseTest, DamagedHiveThatCouldNotBeCopiedAsideIsNeverWrittenOv
     }
     // With room on the disk again the file is written over only once it is kept aside.
     PutText(QStringLiteral("Later"), QStringLiteral("x"));
+    const QStringList copies = damagedCopies();
     if (hiveText() != damaged) {
-        const QStringList copies = damagedCopies();
-        ASSERT_EQ(copies.size(), 1);
+        ASSERT_EQ(copies.size(), 1) << "written over, so kept aside first";
         QFile copy(prefix.path() + QLatin1Char('/') + copies.front());
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
         EXPECT_EQ(copy.readAll(), damaged);
+    } else {
+        EXPECT_TRUE(copies.isEmpty()) << "kept aside yet still not written";
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
+#include "platform/registry.h"
 #include "windows/modStartup.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ void WindowsTest::StoreConfiguration() {
 }
 
 QString WindowsTest::ConfigValue(const QString& name) const {
+    reg::ForgetLoadedHives(); // what the file holds, as the next start reads it
     const QString v = RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, name);
     return v == REGKEYNOTFOUND || v == VALUENAMENOTFOUND ? QString() : v;
 }

@@ -626,6 +626,9 @@ TEST_F(LogViewerTest, PrintLogPrintsTheSelectionOrTheWholeText) {
 TEST_F(LogViewerTest, PrintToFileProposesTheLogsNameInTheHomeFolder) {
     frmLogFileViewer* v = Open(todays);
     ASSERT_EQ(v->windowTitle(), todays);
+    // A file left by an earlier run would make the dialog ask to overwrite it.
+    const QString pdf = QDir::homePath() + QStringLiteral("/Vorlix_2026_12_18.pdf");
+    QFile::remove(pdf);
     setCommonDialogHost(nullptr);
     QString proposed;
     bool seen = false;
@@ -646,7 +649,6 @@ TEST_F(LogViewerTest, PrintToFileProposesTheLogsNameInTheHomeFolder) {
     poll.stop();
     setCommonDialogHost(&dialogs);
     ASSERT_TRUE(seen);
-    const QString pdf = QDir::homePath() + QStringLiteral("/Vorlix_2026_12_18.pdf");
     EXPECT_EQ(proposed.toStdString(), pdf.toStdString());
     ASSERT_TRUE(QFile::exists(pdf));
     EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("08:01:00")));
