@@ -2,6 +2,7 @@
 #include "platform/displayguard.h"
 #include "platform/fonts.h"
 #include "platform/privileges.h"
+#include "platform/securestart.h"
 #include "windows/appversion.h"
 #include "windows/modStartup.h"
 
@@ -10,6 +11,8 @@
 #include <optional>
 
 int main(int argc, char** argv) {
+    // A privileged start runs no plugin or module its caller names, whatever it holds later.
+    vx::securestart::ClearUserCodeSettings(argc, argv);
     // Root or CAP_SYS_RAWIO serve only to take the port access: taken here, then dropped before
     // anything reads the prefix.
     if (!vx::privileges::TakePortsAndDropPrivileges()) return 1;

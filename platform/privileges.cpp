@@ -109,6 +109,10 @@ int Ops::OpenPorts() {
     return VorlixIO_OpenHardware();
 }
 
+int Ops::PortRoute() {
+    return VorlixIO_HardwareRoute();
+}
+
 bool Ops::LockExec() {
     bool ok = true;
     // Without CAP_SETPCAP (a file capability for the ports only) neither can be changed; the
@@ -146,14 +150,24 @@ bool TakePortsAndDropPrivileges(Ops& ops) {
     const Plan plan = Decide(before);
     if (plan.openPorts) {
         const int status = ops.OpenPorts();
-        ops.Journal(status == VORLIXIO_GRANTED
-                        ? QStringLiteral("port access taken for H%1-H%2 before dropping privileges")
-                              .arg(QString::number(VORLIXIO_FIRST_PORT, 16).toUpper(),
-                                   QString::number(VORLIXIO_LAST_PORT, 16).toUpper())
-                        : QStringLiteral("port access could not be taken at start (%1)")
-                              .arg(status == VORLIXIO_NO_PORT_ACCESS
-                                       ? QStringLiteral("this kernel offers no port access")
-                                       : QStringLiteral("no permission")));
+        const QString window =
+            QStringLiteral("H%1-H%2").arg(QString::number(VORLIXIO_FIRST_PORT, 16).toUpper(),
+                                          QString::number(VORLIXIO_LAST_PORT, 16).toUpper());
+        // Say what the process now holds: ioperm gives the window alone, /dev/port every port of
+        // the machine, of which the library serves only the boards'.
+        if (status != VORLIXIO_GRANTED)
+            ops.Journal(QStringLiteral("port access could not be taken at start (%1)")
+                            .arg(status == VORLIXIO_NO_PORT_ACCESS
+                                     ? QStringLiteral("this kernel offers no port access")
+                                     : QStringLiteral("no permission")));
+        else if (ops.PortRoute() == VORLIXIO_ROUTE_DEV_PORT)
+            ops.Journal(
+                QStringLiteral("port access taken through /dev/port, which reaches every I/O port of the "
+                               "machine (served by the port library only for the boards, inside %1) "
+                               "before dropping privileges")
+                    .arg(window));
+        else
+            ops.Journal(QStringLiteral("port access taken for %1 before dropping privileges").arg(window));
     }
     bool ok = true;
     if (plan.dropCapabilities && !ops.LockExec()) {

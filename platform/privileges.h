@@ -49,6 +49,8 @@ public:
     virtual Facts Gather();
     // The port library's VORLIXIO_* status.
     virtual int OpenPorts();
+    // The port library's VORLIXIO_ROUTE_* once the ports are open.
+    virtual int PortRoute();
     // Supplementary groups, gid, then uid; false when any step failed.
     // Locks what a later exec may give (securebits, bounding and ambient set, no_new_privs);
     // runs while the privilege is still held, since most of it needs CAP_SETPCAP.

@@ -43,6 +43,8 @@ set(vx_platform_SOURCES
     safefile.h
     scripting.cpp
     scripting.h
+    securestart.cpp
+    securestart.h
     settings.cpp
     settings.h
     shellfileop.cpp

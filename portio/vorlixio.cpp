@@ -263,6 +263,13 @@ int VorlixIO_HardwareStatus(void) {
     return s.status;
 }
 
+int VorlixIO_HardwareRoute(void) {
+    State& s = state();
+    std::lock_guard guard(s.lock);
+    if (s.status != VORLIXIO_GRANTED) return VORLIXIO_ROUTE_NONE;
+    return s.devPort >= 0 ? VORLIXIO_ROUTE_DEV_PORT : VORLIXIO_ROUTE_IOPERM;
+}
+
 int VorlixIO_AccessGranted(void) {
     State& s = state();
     std::lock_guard guard(s.lock);

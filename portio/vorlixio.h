@@ -40,6 +40,11 @@
 #define VORLIXIO_NO_PERMISSION 2  /* EPERM / EACCES: neither root nor CAP_SYS_RAWIO */
 #define VORLIXIO_NO_PORT_ACCESS 3 /* ENOSYS and no /dev/port: this kernel offers no port access */
 
+// The way the granted hardware access goes (VorlixIO_HardwareRoute).
+#define VORLIXIO_ROUTE_NONE 0     /* not granted (or not opened yet) */
+#define VORLIXIO_ROUTE_IOPERM 1   /* ioperm on the window H200-H403 only */
+#define VORLIXIO_ROUTE_DEV_PORT 2 /* /dev/port, which reaches every port of the machine */
+
 // Why an access failed (VorlixIO_FailureReason).
 #define VORLIXIO_FAIL_NONE 0
 #define VORLIXIO_FAIL_NO_PERMISSION 2
@@ -77,6 +82,9 @@ VORLIXIO_API unsigned VorlixIO_RefusedCount(void);
 // returns the VORLIXIO_* status. In8255 / Out8255 call it on first use too.
 VORLIXIO_API int VorlixIO_OpenHardware(void);
 VORLIXIO_API int VorlixIO_HardwareStatus(void);
+// The VORLIXIO_ROUTE_* the access goes: the process holds what the route reaches, even though
+// the library serves only the granted ports.
+VORLIXIO_API int VorlixIO_HardwareRoute(void);
 // 1 when the calls reach something: an installed bus, or the hardware with access granted.
 VORLIXIO_API int VorlixIO_AccessGranted(void);
 

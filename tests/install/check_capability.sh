@@ -50,16 +50,21 @@ mkdir -p "$home"/{config,data,runtime,prefix/drive_c}
 chmod 0700 "$home/runtime"
 configured_hive "$home/prefix/system.reg"
 chown -R "$user:$user" "$home"
-as_user() { # extra setpriv options, then the command; takes the place of the calling shell
+# The user's environment; extra_env adds to it.
+extra_env=()
+user_env() { # the command; takes the place of the calling shell
     exec env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
         XDG_RUNTIME_DIR="$home/runtime" VORLIX_HOME="$home/prefix" QT_QPA_PLATFORM=offscreen \
-        setpriv --reuid="$user" --regid="$user" --inh-caps=-all "$@"
+        ${extra_env[@]+"${extra_env[@]}"} "$@"
+}
+as_user() { # extra setpriv options, then the command; takes the place of the calling shell
+    user_env setpriv --reuid="$user" --regid="$user" --inh-caps=-all "$@"
 }
 # setpriv itself still holds root's capabilities when it starts a program, which would pass over
 # the file's mode: a shell of the user starts it instead.
-user_starts() { # setpriv's group option, the program
+user_starts() { # setpriv's group option, the program, its arguments
     # shellcheck disable=SC2016 # the user's shell expands it
-    as_user "$1" /bin/sh -c 'exec "$0"' "$2"
+    as_user "$1" /bin/sh -c 'exec "$0" "$@"' "${@:2}"
 }
 
 # Outside the group: the file cannot be started.
@@ -78,7 +83,7 @@ if ! wait_for_start "$pid" "$scratch/journal.txt"; then
     pid=
     fail "the program did not start (exit $rc): $(cat "$scratch/journal.txt")"
 fi
-grep -Eq '^vorlix: port access (taken for|could not be taken at start)' "$scratch/journal.txt" ||
+grep -Eq '^vorlix: port access (taken (for|through)|could not be taken at start)' "$scratch/journal.txt" ||
     fail "the program did not take the ports with the capability: $(cat "$scratch/journal.txt")"
 status=$(cat "/proc/$pid/status")
 grep -Eq "^Uid:[[:space:]]+${user}[[:space:]]+${user}[[:space:]]+${user}[[:space:]]+${user}\$" <<<"$status" ||
@@ -92,3 +97,57 @@ wait "$pid" || rc=$?
 pid=
 [ "$rc" = 0 ] || fail "SIGTERM ended the program with exit $rc: $(cat "$scratch/journal.txt")"
 echo "the installed program with cap_sys_rawio starts for a member of its group with no capability left: ok"
+
+# A plugin of the user's, named in each way Qt takes one, is not loaded by the program that
+# holds the ports (nor by a root run): the marker its constructor would write stays absent, the
+# process maps no file of it, and the journal says what was ignored. A platform is named as a
+# list, the user's first and offscreen after it, so that the program runs once the user's is
+# ignored (and, before, ran with the user's plugin loaded).
+plugins=$home/plugins
+mkdir -p "$plugins"/{platforms,tree/platformthemes,tree/generic}
+cp "$build/tests/markerplugins/platforms/libvxmarker.so" "$plugins/platforms/"
+for kind in platformthemes generic; do
+    cp "$build/tests/markerplugins/$kind/libvxmarker.so" "$plugins/tree/$kind/"
+done
+chown -R "$user:$user" "$plugins"
+marker=$home/plugin-loaded
+plugin_refused() { # member|root, what is named, then variables, "--", the program's arguments
+    local who=$1 how=$2 vars=()
+    shift 2
+    while [ "$1" != -- ]; do
+        vars+=("$1")
+        shift
+    done
+    shift
+    rm -f "$marker"
+    extra_env=(VX_PLUGIN_MARKER="$marker" "${vars[@]}")
+    if [ "$who" = root ]; then
+        user_env "$program" "$@" 2>"$scratch/plugin.txt" &
+    else
+        user_starts --groups="$group" "$program" "$@" 2>"$scratch/plugin.txt" &
+    fi
+    pid=$!
+    extra_env=()
+    wait_for_start "$pid" "$scratch/plugin.txt" ||
+        fail "$who, $how: the program did not start: $(cat "$scratch/plugin.txt")"
+    local maps
+    maps=$(cat "/proc/$pid/maps")
+    kill -TERM "$pid"
+    wait "$pid" || true
+    pid=
+    [ ! -e "$marker" ] || fail "$who, $how: the user's plugin was loaded ($(tr '\n' ' ' <"$marker"))"
+    ! grep -q libvxmarker <<<"$maps" || fail "$who, $how: the process maps the user's plugin"
+    grep -q '^vorlix: ignored ' "$scratch/plugin.txt" ||
+        fail "$who, $how: the journal does not say what was ignored: $(cat "$scratch/plugin.txt")"
+}
+tree=$plugins/tree
+plugin_refused member "QT_PLUGIN_PATH and QT_QPA_PLATFORMTHEME" QT_PLUGIN_PATH="$tree" QT_QPA_PLATFORMTHEME=vxmarker --
+plugin_refused member "QT_PLUGIN_PATH and -platformtheme" QT_PLUGIN_PATH="$tree" -- -platformtheme vxmarker
+plugin_refused member "QT_QPA_PLATFORM_PLUGIN_PATH and QT_QPA_PLATFORM" \
+    QT_QPA_PLATFORM_PLUGIN_PATH="$plugins/platforms" QT_QPA_PLATFORM="vxmarker;offscreen" --
+plugin_refused member "-platformpluginpath and -platform" -- -platformpluginpath "$plugins/platforms" -platform "vxmarker;offscreen"
+plugin_refused member "QT_PLUGIN_PATH and QT_QPA_GENERIC_PLUGINS" QT_PLUGIN_PATH="$tree" QT_QPA_GENERIC_PLUGINS=vxmarker --
+plugin_refused member "QT_PLUGIN_PATH and -plugin" QT_PLUGIN_PATH="$tree" -- -plugin vxmarker
+plugin_refused root "QT_PLUGIN_PATH and QT_QPA_PLATFORMTHEME" QT_PLUGIN_PATH="$tree" QT_QPA_PLATFORMTHEME=vxmarker --
+plugin_refused root "-platformpluginpath and -platform" -- -platformpluginpath "$plugins/platforms" -platform "vxmarker;offscreen"
+echo "no plugin of the user's is loaded by the program with cap_sys_rawio or by a root run: ok"

@@ -14,6 +14,7 @@ set(VX_TESTS_PLATFORM_SOURCES
     test_registry_promises.cpp
     test_richtext.cpp
     test_safefile.cpp
+    test_securestart.cpp
     test_startup_services.cpp
     test_statusbar.cpp
     test_unattended.cpp

@@ -81,6 +81,7 @@ public:
         portsWhilePrivileged = now.euid == 0 || now.rawio;
         return portStatus;
     }
+    int PortRoute() override { return portStatus == VORLIXIO_GRANTED ? portRoute : VORLIXIO_ROUTE_NONE; }
     bool LockExec() override {
         steps.push_back("lock");
         if (!lockWorks) return false;
@@ -107,6 +108,7 @@ public:
 
     Facts now;
     int portStatus = VORLIXIO_GRANTED;
+    int portRoute = VORLIXIO_ROUTE_IOPERM;
     bool userWorks = true, capsWork = true, lockWorks = true, portsWhilePrivileged = false;
     // The securebits and the bounding set take (they need CAP_SETPCAP, which a file capability
     // for the ports alone does not give).
@@ -122,6 +124,21 @@ TEST(PrivilegeSteps, SudoTakesThePortsThenBecomesThePrefixOwnerThenDropsCapabili
     EXPECT_EQ(ops.now.euid, 1000u);
     ASSERT_FALSE(ops.journal.empty());
     EXPECT_EQ(ops.journal[0], "port access taken for H200-H403 before dropping privileges");
+}
+
+// With /dev/port the process holds every port of the machine, not the board window: the journal
+// says so instead of naming the window alone.
+TEST(PrivilegeSteps, TheJournalSaysWhatThePortAccessReaches) {
+    FakeOps ioperm(F(1000, 1000, true, true, 1000));
+    EXPECT_TRUE(TakePortsAndDropPrivileges(ioperm));
+    EXPECT_EQ(ioperm.journal.at(0), "port access taken for H200-H403 before dropping privileges");
+
+    FakeOps devPort(F(1000, 1000, true, true, 1000));
+    devPort.portRoute = VORLIXIO_ROUTE_DEV_PORT;
+    EXPECT_TRUE(TakePortsAndDropPrivileges(devPort));
+    EXPECT_EQ(devPort.journal.at(0),
+              "port access taken through /dev/port, which reaches every I/O port of the machine (served by "
+              "the port library only for the boards, inside H200-H403) before dropping privileges");
 }
 
 TEST(PrivilegeSteps, FileCapabilityKeepsTheUserAndDropsTheCapability) {

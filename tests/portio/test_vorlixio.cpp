@@ -141,6 +141,7 @@ TEST_F(PortLibraryTest, HardwareAccessCoversTheWindowOnlyAndServesGrantedPorts) 
     EXPECT_EQ(kernel.iopermFrom(), 0x200u);
     EXPECT_EQ(kernel.iopermCount(), 0x204u);
     EXPECT_TRUE(VorlixIO_AccessGranted());
+    EXPECT_EQ(VorlixIO_HardwareRoute(), VORLIXIO_ROUTE_IOPERM);
 
     Out8255(0x400, 0x81);
     EXPECT_EQ(In8255(0x401), 0x5A);
@@ -176,6 +177,9 @@ TEST_P(KernelAnswerTest, TellsNoPermissionFromNoPortAccess) {
     ASSERT_TRUE(VorlixIO_GrantBoard(0x300, 0x301, 0));
     EXPECT_EQ(VorlixIO_OpenHardware(), c.status);
     EXPECT_EQ(VorlixIO_HardwareStatus(), c.status);
+    // What the process holds is told apart: /dev/port reaches every port of the machine.
+    EXPECT_EQ(VorlixIO_HardwareRoute(),
+              c.status == VORLIXIO_GRANTED ? VORLIXIO_ROUTE_DEV_PORT : VORLIXIO_ROUTE_NONE);
     const unsigned refusedBefore = VorlixIO_RefusedCount();
     Out8255(0x300, 0x01);
     const int16_t in = In8255(0x301);
