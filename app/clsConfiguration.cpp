@@ -334,6 +334,8 @@ void clsConfiguration::ConfigurationLoadFromReg(std::span<const StoredSetting> s
 
     // The two values the load writes go into one write.
     RegistryBatch batch;
+    // A configuration with many values missing (a hive cut short) is told in one message.
+    const GatheredReadFailures notRead;
     LoadSteps step;
     step([&] { c.ConfigVersion = ConfigurationLoadVersionFromReg(); });
 

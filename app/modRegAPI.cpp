@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "modRegAPI.h"
 
+#include "platform/journal.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
+#include "platform/runmemory.h"
 #include "platform/vbconv.h"
 #include "platform/vberror.h"
 
 #include <QStringDecoder>
+#include <QStringList>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -51,6 +54,20 @@ QString StoredText(const QByteArray& bytes) {
 
 QString CouldNotRead(const QString& valueName) {
     return QStringLiteral("Could not read Key") + vbCrLf + QStringLiteral("key=") + valueName;
+}
+
+// The values that could not be read while a GatheredReadFailures lives, in the order met.
+int gatherDepth = 0;
+QStringList notRead;
+
+// Tells that a value could not be read, or notes it for the one message of the gathering.
+void TellNotRead(const QString& valueName) {
+    if (gatherDepth == 0) {
+        Tell(CouldNotRead(valueName));
+        return;
+    }
+    Journal(QStringLiteral("[") + AppTitle() + QStringLiteral("] Could not read Key key=") + valueName);
+    if (!notRead.contains(valueName)) notRead << valueName;
 }
 
 // Reads the value of an open key by its type. ok is false for a type this layer does not
@@ -119,7 +136,7 @@ QString RegistryGetValue(std::uint32_t root, const QString& keyPath, const QStri
     }
     bool ok = false;
     const QString text = ReadTyped(key, valueName, type, size, ok);
-    if (!ok) Tell(CouldNotRead(valueName));
+    if (!ok) TellNotRead(valueName);
     RegCloseKey(key);
     return text;
 }
@@ -135,7 +152,7 @@ QString RegistryGetValueWarn(std::uint32_t root, const QString& keyPath, const Q
     RegQueryValueEx(key, valueName, &type, nullptr, &size);
     bool ok = false;
     const QString text = ReadTyped(key, valueName, type, size, ok);
-    if (!ok) Tell(CouldNotRead(valueName));
+    if (!ok) TellNotRead(valueName);
     RegCloseKey(key);
     return text;
 }
@@ -201,6 +218,20 @@ RegistryBatch::~RegistryBatch() {
     Tell(message.isEmpty() ? QStringLiteral("Could not set value") : message, recording);
 }
 
+GatheredReadFailures::GatheredReadFailures() {
+    if (gatherDepth++ == 0) notRead.clear();
+}
+
+GatheredReadFailures::~GatheredReadFailures() {
+    if (--gatherDepth > 0 || notRead.isEmpty()) return;
+    // One value reads as it always has; more name one key a line.
+    QString text = QStringLiteral("Could not read Key");
+    for (const QString& name : std::as_const(notRead))
+        text += vbCrLf + QStringLiteral("key=") + name;
+    notRead.clear();
+    Tell(text);
+}
+
 void RegistryForgetRunState() {
     reg::ForgetRunState();
     // The registry has dropped the batch's state: this one has nothing left to write.
@@ -208,7 +239,12 @@ void RegistryForgetRunState() {
     openBatch.depth = 0;
     openBatch.firstMessage.clear();
     openBatch.onlyRecording = true;
+    notRead.clear();
 }
+
+namespace {
+const run::Piece memory("registry access", RegistryForgetRunState);
+} // namespace
 
 RecordingWrites::RecordingWrites() {
     ++recordingDepth;

@@ -25,7 +25,7 @@ void RegistrySetValue(std::uint32_t root, const QString& keyPath, const QString&
 
 // While one lives, the writes made only record where things are (the program's folder and file
 // name, a window's position at the start): a failure must not hold what is starting or running,
-// so its message goes to the journal at once and comes from the running main window, once
+// so its message goes to the journal at once and is kept for the running main window
 // (MsgBoxLater). A batch made only of such writes is reported the same way.
 class RecordingWrites {
 public:
@@ -46,6 +46,17 @@ public:
     ~RegistryBatch();
     RegistryBatch(const RegistryBatch&) = delete;
     RegistryBatch& operator=(const RegistryBatch&) = delete;
+};
+
+// While one lives (a whole load of the configuration), a value the reads cannot read is not told
+// on its own: each goes to the journal, and when the outermost one ends a single "Could not read
+// Key" message names them all, one "key=" line each.
+class GatheredReadFailures {
+public:
+    GatheredReadFailures();
+    ~GatheredReadFailures();
+    GatheredReadFailures(const GatheredReadFailures&) = delete;
+    GatheredReadFailures& operator=(const GatheredReadFailures&) = delete;
 };
 
 // Forgets what this run has learnt of the hives and drops a batch still open, unwritten: the

@@ -2,6 +2,7 @@
 #include "forms.h"
 #include "fonts.h"
 
+#include "runmemory.h"
 #include "system.h"
 #include "vberror.h"
 
@@ -29,6 +30,8 @@ QMargins& rememberedFrame(int kind) {
     static QMargins frames[kFrameKinds];
     return frames[kind];
 }
+// A new start has seen no window frame yet.
+const run::Piece memory("window frames", [] { Form::ForgetFrames(); });
 } // namespace
 
 namespace {

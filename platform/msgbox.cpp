@@ -2,6 +2,7 @@
 #include "msgbox.h"
 
 #include "journal.h"
+#include "runmemory.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -146,15 +147,27 @@ private:
 };
 
 QtMsgBoxHost qtHost;
-MsgBoxHost* currentHost = &qtHost;
 
-int noBoxDepth = 0;
-bool nobodyThere = false;
+// What the boxes of a run remember, in one place. The host, the scopes, the window and the
+// start belong to the objects that install them, which put them back when they go.
+struct BoxState {
+    MsgBoxHost* host = &qtHost;
+    int noBoxDepth = 0;
+    bool nobodyThere = false;
+    int keepDepth = 0;
+    KeptBoxesWindow* window = nullptr;
+    StartInProgress* start = nullptr;
+    KeptBoxes* held = nullptr;
+};
+BoxState state;
 
-int laterDepth = 0;
-int keepDepth = 0;
-std::deque<LaterBox> laterBoxes;
-std::function<void()> laterListener;
+// A new start has nobody gone and no box waiting.
+const run::Piece boxMemory("message boxes", [] {
+    state.nobodyThere = false;
+    if (state.window) state.window->keptBoxes().clear();
+    if (state.start) state.start->keptBoxes().clear();
+    if (state.held) state.held->clear();
+});
 
 QString OneLine(const QString& prompt) {
     QString text = prompt;
@@ -166,130 +179,227 @@ void JournalBox(const MsgBoxRequest& r) {
     Journal(QLatin1Char('[') + r.title + QStringLiteral("] ") + OneLine(r.prompt));
 }
 
-// Boxes keep their order: a box shown while nobody has shown the kept ones yet (the start before
-// its main window) comes after them.
-void ShowKeptBeforeThis() {
-    if (laterListener || laterBoxes.empty()) return;
-    std::deque<LaterBox> waiting;
-    waiting.swap(laterBoxes);
-    for (const LaterBox& b : waiting)
-        if (!b.stillNews || b.stillNews()) ShowLaterBox(b.request);
+MsgBoxRequest Request(const QString& prompt, int flags, const QString& title, QWidget* owner) {
+    MsgBoxRequest r;
+    r.prompt = prompt;
+    r.flags = flags;
+    r.title = title.isEmpty() ? AppTitle() : title;
+    r.owner = owner;
+    return r;
+}
+
+BoxSituation Situation(BoxKind kind) {
+    BoxSituation s;
+    s.kind = kind;
+    s.suppressed = BoxesSuppressed();
+    s.keepMessages = state.keepDepth > 0;
+    s.windowShowsKept = state.window != nullptr;
+    s.startInProgress = state.start != nullptr;
+    s.held = state.held != nullptr;
+    return s;
+}
+
+// The queue a kept box goes to: the main window's, else the start's, else the held call's.
+KeptBoxes* Keeper() {
+    if (state.window) return &state.window->keptBoxes();
+    if (state.start) return &state.start->keptBoxes();
+    return state.held;
+}
+
+void Keep(KeptBox box) {
+    KeptBoxes* queue = Keeper();
+    if (queue && queue->keep(std::move(box)) && state.window && queue == &state.window->keptBoxes())
+        state.window->boxKept();
+}
+
+// Boxes keep their order: what waits is shown before a box that is shown now.
+void ShowWaiting() {
+    if (state.window)
+        state.window->keptBoxes().showAll(state.window->keptBoxesOwner());
+    else if (state.start)
+        state.start->keptBoxes().showAll();
 }
 
 } // namespace
 
 MsgBoxHost& msgBoxHost() {
-    return *currentHost;
+    return *state.host;
 }
 
 void setMsgBoxHost(MsgBoxHost* host) {
-    currentHost = host ? host : &qtHost;
+    state.host = host ? host : &qtHost;
 }
 
 NoBoxScope::NoBoxScope() {
-    ++noBoxDepth;
+    ++state.noBoxDepth;
 }
 
 NoBoxScope::~NoBoxScope() {
-    --noBoxDepth;
+    --state.noBoxDepth;
 }
 
-UserEventsScope::UserEventsScope() : saved_(noBoxDepth) {
-    noBoxDepth = 0;
+UserEventsScope::UserEventsScope() : saved_(state.noBoxDepth) {
+    state.noBoxDepth = 0;
 }
 
 UserEventsScope::~UserEventsScope() {
-    noBoxDepth = saved_;
+    state.noBoxDepth = saved_;
 }
 
 void setNobodyThere(bool on) {
-    nobodyThere = on;
+    state.nobodyThere = on;
 }
 
 bool BoxesSuppressed() {
-    return nobodyThere || noBoxDepth > 0;
+    return state.nobodyThere || state.noBoxDepth > 0;
+}
+
+BoxFate DecideBox(const BoxSituation& s) {
+    const bool keeper = s.windowShowsKept || s.startInProgress;
+    switch (s.kind) {
+    case BoxKind::Question:
+        // A question needs its answer now, or the default one when nobody is there.
+        return s.suppressed ? BoxFate::AnsweredAtOnce : BoxFate::ShownNow;
+    case BoxKind::Message:
+        if (s.suppressed) return BoxFate::AnsweredAtOnce;
+        return s.keepMessages && keeper ? BoxFate::Kept : BoxFate::ShownNow;
+    case BoxKind::KeptMessage:
+        // Kept even inside a tick: the window shows it once the tick is through.
+        if (keeper || s.held) return BoxFate::Kept;
+        return s.suppressed ? BoxFate::AnsweredAtOnce : BoxFate::ShownNow;
+    }
+    return BoxFate::ShownNow;
 }
 
 int MsgBox(const QString& prompt, int flags, const QString& title, QWidget* owner) {
-    MsgBoxRequest r;
-    r.prompt = prompt;
-    r.flags = flags;
-    r.title = title.isEmpty() ? AppTitle() : title;
-    r.owner = owner;
-    if (BoxesSuppressed()) {
+    const MsgBoxRequest r = Request(prompt, flags, title, owner);
+    switch (DecideBox(Situation(r.buttonSet() == vbOKOnly ? BoxKind::Message : BoxKind::Question))) {
+    case BoxFate::AnsweredAtOnce:
         JournalBox(r);
         return r.defaultButton();
-    }
-    if (laterDepth > 0 && r.buttonSet() == vbOKOnly && (laterListener || keepDepth > 0)) {
-        MsgBoxLater(prompt, flags, title, owner);
+    case BoxFate::Kept:
+        JournalBox(r);
+        Keep(KeptBox{r, owner, {}});
         return vbOK;
+    case BoxFate::ShownNow:
+        break;
     }
-    ShowKeptBeforeThis();
+    ShowWaiting();
     return msgBoxHost().show(r);
 }
 
 void MsgBoxLater(const QString& prompt, int flags, const QString& title, QWidget* owner, bool journal,
                  std::function<bool()> stillNews) {
-    if (!laterListener && keepDepth == 0) {
-        // Nobody would show it later: it is shown (or journalled) now.
-        MsgBox(prompt, flags, title, owner);
+    const MsgBoxRequest r = Request(prompt, flags, title, owner);
+    switch (DecideBox(Situation(BoxKind::KeptMessage))) {
+    case BoxFate::AnsweredAtOnce:
+        if (journal) JournalBox(r);
         return;
+    case BoxFate::Kept:
+        if (journal) JournalBox(r);
+        Keep(KeptBox{r, owner, std::move(stillNews)});
+        return;
+    case BoxFate::ShownNow:
+        break;
     }
-    MsgBoxRequest r;
-    r.prompt = prompt;
-    r.flags = flags;
-    r.title = title.isEmpty() ? AppTitle() : title;
-    r.owner = owner;
-    if (journal) JournalBox(r);
-    for (const LaterBox& b : laterBoxes)
-        if (b.request.title == r.title && b.request.prompt == r.prompt) return;
-    laterBoxes.push_back(LaterBox{r, std::move(stillNews)});
-    if (laterListener) laterListener();
+    if (stillNews && !stillNews()) return;
+    ShowWaiting();
+    msgBoxHost().show(r);
 }
 
-LaterBoxesScope::LaterBoxesScope() {
-    ++laterDepth;
+bool SameNews(const MsgBoxRequest& a, const MsgBoxRequest& b) {
+    return a.prompt == b.prompt && a.title == b.title && a.buttonSet() == b.buttonSet();
 }
 
-LaterBoxesScope::~LaterBoxesScope() {
-    --laterDepth;
-}
-
-KeepBoxesForMainWindow::KeepBoxesForMainWindow() {
-    ++keepDepth;
-}
-
-KeepBoxesForMainWindow::~KeepBoxesForMainWindow() {
-    // A start that ended before its main window listened: the person who started it sees what
-    // waited for that window now.
-    if (--keepDepth == 0) ShowKeptBeforeThis();
-}
-
-void setLaterBoxesListener(std::function<void()> listener) {
-    laterListener = std::move(listener);
-    if (laterListener && !laterBoxes.empty()) laterListener();
-}
-
-bool HasLaterBoxes() {
-    return !laterBoxes.empty();
-}
-
-void ForgetLaterBoxes() {
-    laterBoxes.clear();
-}
-
-bool TakeLaterBox(LaterBox& out) {
-    if (laterBoxes.empty()) return false;
-    out = std::move(laterBoxes.front());
-    laterBoxes.pop_front();
+bool KeptBoxes::keep(KeptBox box) {
+    for (const KeptBox& b : boxes_)
+        if (SameNews(b.request, box.request)) return false;
+    box.request.owner = nullptr;
+    boxes_.push_back(std::move(box));
     return true;
 }
 
-int ShowLaterBox(const MsgBoxRequest& request) {
-    if (BoxesSuppressed()) {
-        JournalBox(request);
-        return request.defaultButton();
+bool KeptBoxes::take(KeptBox& out) {
+    if (boxes_.empty()) return false;
+    out = std::move(boxes_.front());
+    boxes_.pop_front();
+    return true;
+}
+
+void KeptBoxes::append(KeptBoxes& other) {
+    std::deque<KeptBox> boxes;
+    boxes.swap(other.boxes_);
+    for (KeptBox& b : boxes)
+        keep(std::move(b));
+}
+
+void KeptBoxes::showAll(QWidget* owner) {
+    KeptBox box;
+    while (take(box)) {
+        if (box.stillNews && !box.stillNews()) continue;
+        box.request.owner = owner ? owner : box.owner.data();
+        ShowKeptBox(box.request);
     }
+}
+
+KeepMessagesScope::KeepMessagesScope() {
+    ++state.keepDepth;
+}
+
+KeepMessagesScope::~KeepMessagesScope() {
+    --state.keepDepth;
+}
+
+StartInProgress::StartInProgress() : outer_(state.start) {
+    state.start = this;
+}
+
+StartInProgress::~StartInProgress() {
+    if (state.start == this) state.start = outer_;
+    // A start that ended before its main window took what it kept: the person who started it
+    // sees it now.
+    if (state.window) {
+        KeptBoxes& queue = state.window->keptBoxes();
+        queue.append(boxes_);
+        if (!queue.empty()) state.window->boxKept();
+    } else if (state.start)
+        state.start->keptBoxes().append(boxes_);
+    else
+        boxes_.showAll();
+}
+
+HeldBoxes::HeldBoxes() : outermost_(state.held == nullptr) {
+    if (outermost_) state.held = &boxes_;
+}
+
+HeldBoxes::~HeldBoxes() {
+    if (!outermost_ || state.held != &boxes_) return;
+    state.held = nullptr;
+    // The call is done: each message is decided again as if it came now (the journal has it).
+    KeptBox box;
+    while (boxes_.take(box))
+        MsgBoxLater(box.request.prompt, box.request.flags, box.request.title, box.owner, false,
+                    std::move(box.stillNews));
+}
+
+void setKeptBoxesWindow(KeptBoxesWindow* window) {
+    KeptBoxesWindow* gone = state.window;
+    state.window = window;
+    if (window) {
+        if (state.start) window->keptBoxes().append(state.start->keptBoxes());
+        if (!window->keptBoxes().empty()) window->boxKept();
+    } else if (gone && state.start) {
+        // The main window went during the start: what it did not show waits for the start's end.
+        state.start->keptBoxes().append(gone->keptBoxes());
+    }
+}
+
+KeptBoxesWindow* keptBoxesWindow() {
+    return state.window;
+}
+
+int ShowKeptBox(const MsgBoxRequest& request) {
+    if (BoxesSuppressed()) return request.defaultButton();
     return msgBoxHost().show(request);
 }
 

@@ -4,12 +4,12 @@
 // the program, a scripted host in tests, which answers from a queue and records what was shown.
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <deque>
 #include <functional>
 #include <vector>
-
-class QWidget;
 
 namespace vx {
 
@@ -102,54 +102,142 @@ void setNobodyThere(bool on);
 // Whether MsgBox would show nothing now.
 bool BoxesSuppressed();
 
-// ---- boxes that wait for the running main window --------------------------------------------
-// A message met where nobody must wait for it (a command whose change is done while its tick is
-// still stopped, the start before the main window runs) is kept and shown from the main
-// window's event loop once its timer runs again, in the order the messages came; an equal
-// message already waiting is not kept twice. Its title and text go to the journal at once, so
-// a run nobody watches leaves a trace. Without a window that shows kept boxes (a tool, the
-// engine under test) the box is shown at once, as before.
-struct LaterBox {
-    MsgBoxRequest request;
+// ---- messages kept for later ---------------------------------------------------------------
+// A message (an OK-only box: it asks nothing) met where nobody must wait for it is kept and
+// shown later, in the order the messages came. Its title and text go to the journal at once,
+// so a run nobody watches leaves a trace. There are two ways a message comes to be kept:
+//
+// - KeepMessagesScope names WHICH messages are kept: those of a command's steps that follow its
+//   change (its tick is stopped, and the relays must not wait for a click) and those of the
+//   start's reading of what is stored. MsgBoxLater keeps one message wherever it comes from.
+// - The keeper says WHERE a kept message waits: the running main window, which shows it from
+//   its event loop once its tick runs again; before it exists, the start in progress
+//   (StartInProgress), which hands what it kept to that window, or shows it when the start
+//   ends without one. A registry call holding a hive's lock (HeldBoxes) keeps a message that
+//   nobody else would keep until the call is done. With no keeper the message is shown now.
+//
+// Whatever keeps it, a message is shown before any later box that is shown now, so the person
+// reads the messages in the order they came. Merging is one rule, SameNews: a message equal to
+// one already waiting in the same queue is not kept twice (the journal has both).
+
+struct KeptBox {
+    MsgBoxRequest request; // its owner is not used: the window may be gone when it is shown
+    QPointer<QWidget> owner;
     // Asked just before showing: false drops a message that is no news any more.
     std::function<bool()> stillNews;
 };
 
-// Keeps one OK-only box for later (see above). journal false: the caller has journalled it.
+// Two messages are the same news when their text, title and buttons are equal.
+bool SameNews(const MsgBoxRequest& a, const MsgBoxRequest& b);
+
+// A queue of kept boxes in the order they came, merged by SameNews.
+class KeptBoxes {
+public:
+    // False when the same news waits already (then nothing is added).
+    bool keep(KeptBox box);
+    // Takes the oldest box out; false when none waits.
+    bool take(KeptBox& out);
+    bool empty() const { return boxes_.empty(); }
+    std::size_t size() const { return boxes_.size(); }
+    // Adds the boxes of other after these, merged, and empties other.
+    void append(KeptBoxes& other);
+    // Shows every box that is still news now, oldest first (owner, when given, owns them).
+    void showAll(QWidget* owner = nullptr);
+    void clear() { boxes_.clear(); }
+
+private:
+    std::deque<KeptBox> boxes_;
+};
+
+// The window that shows kept boxes (the main window): it owns their queue and is told each time
+// one is added, so that it can post their showing.
+class KeptBoxesWindow {
+public:
+    virtual KeptBoxes& keptBoxes() = 0;
+    virtual void boxKept() = 0;
+    // The window that owns the boxes when they are shown.
+    virtual QWidget* keptBoxesOwner() = 0;
+
+protected:
+    virtual ~KeptBoxesWindow() = default;
+};
+
+// The main window registers itself once it can show kept boxes and unregisters (nullptr) when
+// it goes; what a start in progress kept moves into its queue, and what it leaves when it goes
+// during the start goes back to the start.
+void setKeptBoxesWindow(KeptBoxesWindow* window);
+KeptBoxesWindow* keptBoxesWindow();
+
+// Keeps one message for later (see above). journal false: the caller has journalled it.
 void MsgBoxLater(const QString& prompt, int flags = vbOKOnly, const QString& title = QString(),
                  QWidget* owner = nullptr, bool journal = true, std::function<bool()> stillNews = {});
 
-// While one lives, MsgBox keeps every OK-only box for later and answers OK at once; boxes that
-// ask a question are shown as ever. For the steps of a command that follow its change.
-class LaterBoxesScope {
+// While one lives, MsgBox keeps every OK-only box for later and answers OK at once (when there
+// is a keeper); boxes that ask a question are shown as ever.
+class KeepMessagesScope {
 public:
-    LaterBoxesScope();
-    ~LaterBoxesScope();
-    LaterBoxesScope(const LaterBoxesScope&) = delete;
-    LaterBoxesScope& operator=(const LaterBoxesScope&) = delete;
+    KeepMessagesScope();
+    ~KeepMessagesScope();
+    KeepMessagesScope(const KeepMessagesScope&) = delete;
+    KeepMessagesScope& operator=(const KeepMessagesScope&) = delete;
 };
 
-// While one lives, kept boxes wait even without a window to show them yet: the start, until its
-// main window runs. A box that is shown meanwhile (a question nobody can skip) first shows what
-// is waiting, in order, so the question comes after the reason for it.
-class KeepBoxesForMainWindow {
+// The start, until its main window runs: kept messages wait in its queue. When it ends, what
+// no main window took is shown: a person started the program (a refused stage, Cancel at
+// "configure now").
+class StartInProgress {
 public:
-    KeepBoxesForMainWindow();
-    ~KeepBoxesForMainWindow();
-    KeepBoxesForMainWindow(const KeepBoxesForMainWindow&) = delete;
-    KeepBoxesForMainWindow& operator=(const KeepBoxesForMainWindow&) = delete;
+    StartInProgress();
+    ~StartInProgress();
+    StartInProgress(const StartInProgress&) = delete;
+    StartInProgress& operator=(const StartInProgress&) = delete;
+    KeptBoxes& keptBoxes() { return boxes_; }
+
+private:
+    StartInProgress* outer_;
+    KeptBoxes boxes_;
 };
 
-// The main window: called each time a box is kept (it posts their showing); nullptr when it goes.
-void setLaterBoxesListener(std::function<void()> listener);
-bool HasLaterBoxes();
-// Takes the oldest kept box out of the queue; false when none waits.
-bool TakeLaterBox(LaterBox& out);
-// Drops the kept boxes nobody has shown, as a new start of the program has none.
-void ForgetLaterBoxes();
+// A registry call holding a hive's lock: a message nobody else keeps waits until the outermost
+// one ends, so that no box is shown half-way through the call.
+class HeldBoxes {
+public:
+    HeldBoxes();
+    ~HeldBoxes();
+    HeldBoxes(const HeldBoxes&) = delete;
+    HeldBoxes& operator=(const HeldBoxes&) = delete;
+
+private:
+    bool outermost_;
+    KeptBoxes boxes_;
+};
+
+// ---- the decision ------------------------------------------------------------------------------
+// What becomes of a box: made in one place from the situation it meets, for MsgBox and
+// MsgBoxLater alike.
+enum class BoxKind {
+    Question,   // a box with more than an OK button
+    Message,    // an OK-only box given to MsgBox
+    KeptMessage // a message given to MsgBoxLater
+};
+struct BoxSituation {
+    BoxKind kind = BoxKind::Message;
+    bool suppressed = false;      // a NoBoxScope lives, or the session is ending
+    bool keepMessages = false;    // a KeepMessagesScope lives
+    bool windowShowsKept = false; // a main window shows kept boxes
+    bool startInProgress = false; // a StartInProgress lives
+    bool held = false;            // a HeldBoxes lives
+};
+enum class BoxFate {
+    ShownNow,      // after what waits already
+    Kept,          // in the queue of the keeper
+    AnsweredAtOnce // by its default button; the journal has it
+};
+BoxFate DecideBox(const BoxSituation& s);
+
 // Shows a kept box now, bypassing the keeping (the journal already has it), unless boxes are
 // suppressed. Returns the pressed button's code.
-int ShowLaterBox(const MsgBoxRequest& request);
+int ShowKeptBox(const MsgBoxRequest& request);
 
 MsgBoxHost& msgBoxHost();
 // Installs a host (nullptr goes back to the Qt host). The caller keeps ownership.

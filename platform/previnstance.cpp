@@ -2,6 +2,7 @@
 #include "previnstance.h"
 
 #include "lockfile.h"
+#include "runmemory.h"
 #include "winpath.h"
 
 #include <QDir>
@@ -95,5 +96,10 @@ void ResetPrevInstance() {
     c.asked = false;
     c.other = false;
 }
+
+namespace {
+// A new start asks again and holds no lock yet.
+const run::Piece memory("running copies", ResetPrevInstance);
+} // namespace
 
 } // namespace vx::sys

@@ -7,6 +7,7 @@
 #include "lockfile.h"
 #include "msgbox.h"
 #include "regtext.h"
+#include "runmemory.h"
 #include "safefile.h"
 #include "winpath.h"
 
@@ -51,16 +52,12 @@ QString rootName(HKEY root) {
     }
 }
 
-// Boxes found while a hive was locked or half-way through a call, given out when the call is
-// done. Each tells of something already done (a damaged file kept aside and read as far as it
-// goes): it comes from the running main window and holds neither the start nor the relays.
-std::vector<QString> pendingBoxes;
-
-void flushBoxes() {
-    std::vector<QString> boxes;
-    boxes.swap(pendingBoxes);
-    for (const QString& b : boxes)
-        MsgBoxLater(b, vbExclamation, AppTitle());
+// A box found while a hive is locked or half-way through a call tells of something already done
+// (a damaged file kept aside and read as far as it goes): it is kept for the running main window
+// (MsgBoxLater), and each call holds what nobody else keeps (HeldBoxes) until it is done, so
+// that it holds neither the start, nor the relays, nor the lock.
+void Tell(const QString& text) {
+    MsgBoxLater(text, vbExclamation, AppTitle());
 }
 
 // ---- the hive file and what is known of it ---------------------------------------------------
@@ -199,7 +196,7 @@ void keepDamaged(Loaded& l, const QByteArray& bytes, const text::Damage& d, mode
             .arg(d.reason)
             .arg(d.skippedLines) +
         (kept ? QStringLiteral("kept as %1").arg(aside) : QStringLiteral("not kept aside: %1").arg(error)));
-    pendingBoxes.push_back(text);
+    Tell(text);
 }
 
 // Brings the hive of l up to date with its file. False when the file cannot be read (the
@@ -258,16 +255,15 @@ bool load(Loaded& l, bool exclusive) {
         const bool refused = r.refusal == ReadRefusal::TooLarge || r.refusal == ReadRefusal::NotRegular;
         if (refused && refusalSeen.value(l.file) != l.id) {
             refusalSeen.insert(l.file, l.id);
-            pendingBoxes.push_back(
-                r.refusal == ReadRefusal::TooLarge
-                    ? QStringLiteral(
-                          "The registry file \"%1\" is larger than 256 MiB, more than any registry of "
-                          "Vorlix holds, so Vorlix does not read it and will not write to it.")
-                          .arg(l.file)
-                    : QStringLiteral(
-                          "The registry file \"%1\" is not a regular file, so Vorlix does not read it "
-                          "and will not write to it.")
-                          .arg(l.file));
+            Tell(r.refusal == ReadRefusal::TooLarge
+                     ? QStringLiteral(
+                           "The registry file \"%1\" is larger than 256 MiB, more than any registry of "
+                           "Vorlix holds, so Vorlix does not read it and will not write to it.")
+                           .arg(l.file)
+                     : QStringLiteral(
+                           "The registry file \"%1\" is not a regular file, so Vorlix does not read it "
+                           "and will not write to it.")
+                           .arg(l.file));
         }
         return false;
     }
@@ -389,7 +385,7 @@ long withWrite(HKEY root, const Change& change) {
             l.valid = false; // a change that failed half-way
         }
     }
-    if (!autostartProblem.isEmpty()) pendingBoxes.push_back(autostartProblem);
+    if (!autostartProblem.isEmpty()) Tell(autostartProblem);
     return rc;
 }
 
@@ -485,12 +481,6 @@ HKEY newHandle(const OpenKey& k) {
     return h;
 }
 
-// Shows what the call found (damage, autostart problems) once it is done, and passes its result.
-long done(long rc) {
-    flushBoxes();
-    return rc;
-}
-
 } // namespace
 
 // ---- batches -----------------------------------------------------------------------------------
@@ -509,6 +499,7 @@ Batch::~Batch() {
 }
 
 long Batch::Commit() {
+    const HeldBoxes held;
     if (done_) return rc_;
     done_ = true;
     if (!batch || batch->generation != generation_) return rc_; // dropped unwritten
@@ -533,7 +524,6 @@ long Batch::Commit() {
         }
     }
     delete b;
-    flushBoxes();
     return rc_;
 }
 
@@ -565,10 +555,17 @@ void ForgetRunState() {
     ForgetLoadedHives();
     damageSeen.clear();
     refusalSeen.clear();
-    pendingBoxes.clear();
+    lastWriteError.clear();
+    fileCounts = FileCounts{};
+    // Handles still open are no handles of a new start; their numbers are not given out again.
+    handles.clear();
     delete batch;
     batch = nullptr;
 }
+
+namespace {
+const run::Piece memory("registry", ForgetRunState);
+} // namespace
 
 QString HiveFile(HKEY root) {
     switch (root) {
@@ -582,6 +579,7 @@ QString HiveFile(HKEY root) {
 }
 
 long RegOpenKeyEx(HKEY root, const QString& subKey, std::uint32_t /*access*/, HKEY* result) {
+    const HeldBoxes held;
     const auto base = resolve(root);
     if (!base || !result) return ERROR_INVALID_HANDLE;
     const QString full = fullPath(*base, subKey);
@@ -589,10 +587,11 @@ long RegOpenKeyEx(HKEY root, const QString& subKey, std::uint32_t /*access*/, HK
         return full == base->full || h.exists(full) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
     if (rc == ERROR_SUCCESS) *result = newHandle(OpenKey{base->root, full});
-    return done(rc);
+    return rc;
 }
 
 long RegCreateKeyEx(HKEY root, const QString& subKey, std::uint32_t /*access*/, HKEY* result) {
+    const HeldBoxes held;
     const auto base = resolve(root);
     if (!base || !result) return ERROR_INVALID_HANDLE;
     const QString full = fullPath(*base, subKey);
@@ -605,14 +604,15 @@ long RegCreateKeyEx(HKEY root, const QString& subKey, std::uint32_t /*access*/, 
         return ERROR_SUCCESS;
     });
     if (rc == ERROR_SUCCESS) *result = newHandle(OpenKey{base->root, full});
-    return done(rc);
+    return rc;
 }
 
 long RegQueryValueEx(HKEY key, const QString& valueName, std::uint32_t* type, QByteArray* data,
                      std::uint32_t* size) {
+    const HeldBoxes held;
     const auto k = resolve(key);
     if (!k) return ERROR_INVALID_HANDLE;
-    return done(read(k->root, [&](const Hive& h) -> long {
+    return read(k->root, [&](const Hive& h) -> long {
         const Key* found = h.find(k->full);
         if (!found) return h.exists(k->full) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
         const Value* v = found->find(valueName);
@@ -629,13 +629,14 @@ long RegQueryValueEx(HKEY key, const QString& valueName, std::uint32_t* type, QB
         }
         if (size) *size = n;
         return ERROR_SUCCESS;
-    }));
+    });
 }
 
 long RegEnumValue(HKEY key, std::uint32_t index, QString* valueName, std::uint32_t* type, QByteArray* data) {
+    const HeldBoxes held;
     const auto k = resolve(key);
     if (!k) return ERROR_INVALID_HANDLE;
-    return done(read(k->root, [&](const Hive& h) -> long {
+    return read(k->root, [&](const Hive& h) -> long {
         const Key* found = h.find(k->full);
         if (!found) return h.exists(k->full) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
         if (index >= found->values.size()) return ERROR_NO_MORE_ITEMS;
@@ -644,14 +645,15 @@ long RegEnumValue(HKEY key, std::uint32_t index, QString* valueName, std::uint32
         if (type) *type = v.type;
         if (data) *data = v.data;
         return ERROR_SUCCESS;
-    }));
+    });
 }
 
 long RegSetValueEx(HKEY key, const QString& valueName, std::uint32_t type, const QByteArray& data) {
+    const HeldBoxes held;
     const auto k = resolve(key);
     if (!k) return ERROR_INVALID_HANDLE;
     const OpenKey at = *k;
-    return done(change(at.root, [at, valueName, type, data](Hive& h, bool& changed) -> long {
+    return change(at.root, [at, valueName, type, data](Hive& h, bool& changed) -> long {
         if (at.full == rootName(at.root)) return ERROR_ACCESS_DENIED; // no values on a root
         Key* found = h.find(at.full);
         if (!found) {
@@ -660,34 +662,36 @@ long RegSetValueEx(HKEY key, const QString& valueName, std::uint32_t type, const
         }
         if (found->set(valueName, type, data)) changed = true;
         return ERROR_SUCCESS;
-    }));
+    });
 }
 
 long RegDeleteValue(HKEY key, const QString& valueName) {
+    const HeldBoxes held;
     const auto k = resolve(key);
     if (!k) return ERROR_INVALID_HANDLE;
     const QString full = k->full;
-    return done(change(k->root, [full, valueName](Hive& h, bool& changed) -> long {
+    return change(k->root, [full, valueName](Hive& h, bool& changed) -> long {
         Key* found = h.find(full);
         if (!found || !found->remove(valueName)) return ERROR_FILE_NOT_FOUND;
         changed = true;
         return ERROR_SUCCESS;
-    }));
+    });
 }
 
 long RegDeleteKey(HKEY root, const QString& subKey) {
+    const HeldBoxes held;
     const auto base = resolve(root);
     if (!base) return ERROR_INVALID_HANDLE;
     const QString full = fullPath(*base, subKey);
     // The root itself, however it is named (the root's own handle, or a handle opened on it),
     // is never deleted: that would empty the whole hive.
     if (full == rootName(base->root)) return ERROR_ACCESS_DENIED;
-    return done(change(base->root, [full](Hive& h, bool& changed) -> long {
+    return change(base->root, [full](Hive& h, bool& changed) -> long {
         if (!h.exists(full)) return ERROR_FILE_NOT_FOUND;
         h.removeTree(full);
         changed = true;
         return ERROR_SUCCESS;
-    }));
+    });
 }
 
 long RegCloseKey(HKEY key) {

@@ -83,8 +83,9 @@ FileCounts HiveFileCounts();
 // program does: what a test reads back is then what the file holds. Not inside a batch.
 void ForgetLoadedHives();
 // Forgets everything this run has learnt of the hive files, as a new start of the program finds
-// them: the parsed hives, the damage and refusals already told, the boxes not yet shown, and a
-// batch still open, whose changes are dropped unwritten.
+// them: the parsed hives, the damage and refusals already told, the last write's failure, the
+// file counts, the open handles, and a batch still open, whose changes are dropped unwritten.
+// Part of the run's memory (runmemory.h).
 void ForgetRunState();
 
 // Gathers the changes of the calls made while it is open into one write per hive: one lock,

@@ -39,6 +39,8 @@ set(vx_platform_SOURCES
     regtext.h
     richtext.cpp
     richtext.h
+    runmemory.cpp
+    runmemory.h
     safefile.cpp
     safefile.h
     scripting.cpp

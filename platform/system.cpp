@@ -2,6 +2,7 @@
 #include "system.h"
 
 #include "msgbox.h"
+#include "runmemory.h"
 #include "winpath.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,13 @@ namespace {
 QString moduleOverride;
 int screenW = 0, screenH = 0;
 int pendingInputOverride = -1;
+
+// A new start has the machine's own answers.
+const run::Piece overrides("system answers", [] {
+    moduleOverride.clear();
+    screenW = screenH = 0;
+    pendingInputOverride = -1;
+});
 } // namespace
 
 QString ModuleFileName() {

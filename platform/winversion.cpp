@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "winversion.h"
 
+#include "runmemory.h"
 #include "vberror.h"
 
 #include <cstring>
@@ -10,6 +11,10 @@ namespace vx::sys {
 namespace {
 std::optional<std::uint32_t> platformOverride;
 bool fails = false;
+const run::Piece overrides("version answers", [] {
+    platformOverride.reset();
+    fails = false;
+});
 } // namespace
 
 int GetVersionExA(OSVERSIONINFO* info) {

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/journal.h"
 #include "platform/msgbox.h"
+#include "platform/runmemory.h"
 #include "platform/safefile.h"
 #include "platform/winpath.h"
 #include "portio/vorlixio.h"
@@ -233,5 +234,9 @@ void LogListAddressesH200H3FF(RelayData& d) {
 void DailyLogForgetRunState() {
     memory = LogMemory{};
 }
+
+namespace {
+const run::Piece runMemory("daily log", DailyLogForgetRunState);
+} // namespace
 
 } // namespace vx

@@ -313,7 +313,7 @@ bool RunFileWrite(RelayData& d, const QString& folder, const QString& name) {
         const QString text = WriteErrorText(file.errorNumber(), file.errorString());
         // The schedule itself is as the command left it: the message must not hold the relays
         // while it waits for a click, so it comes once the tick runs again.
-        const LaterBoxesScope later;
+        const KeepMessagesScope kept;
         ExclamationBox(d, text, QString::fromLatin1(titles[stage - 1]));
     }
     file.discard();
@@ -394,7 +394,7 @@ void RestartFileWrite(RelayData& d) {
     const bool restarted = d.FlagRestarted;
     if (!RunFileWrite(d, RestartFileFolder, RestartFileName)) {
         // After the writer's own message, and like it once the tick runs again.
-        const LaterBoxesScope later;
+        const KeepMessagesScope kept;
         MsgRestartFileFailed(d);
         d.FlagRestartDisabled = true;
     }
@@ -438,7 +438,7 @@ bool RestartFileLoad(RelayData& d) {
     {
         // Read at the start, when nobody may be at the screen: what the reader has to say comes
         // from the running window and the journal, and the start does not wait for it.
-        const LaterBoxesScope later;
+        const KeepMessagesScope kept;
         result = RunFileRead(d, RestartFileFolder, RestartFileName, false);
     }
     if (result != RunFileOk) {

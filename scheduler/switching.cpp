@@ -3,6 +3,7 @@
 
 #include "platform/journal.h"
 #include "platform/msgbox.h"
+#include "platform/runmemory.h"
 #include "portio/vorlixio.h"
 
 #include <QStringList>
@@ -134,6 +135,14 @@ void SwitchSlot(RelayData& d, int board, int relay, bool on) {
 }
 
 PortAccessProbe portProbe = nullptr;
+
+// A new start holds no port, has told no failure and asks the port library itself.
+const run::Piece memory("port access", [] {
+    portProbe = nullptr;
+    VorlixIO_RevokeAll();
+    VorlixIO_ResetFailure();
+    grantedPorts = GrantedPorts{};
+});
 
 } // namespace
 

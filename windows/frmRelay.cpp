@@ -61,11 +61,7 @@ frmRelay::frmRelay(QWidget* parent) : Form(QStringLiteral("frmRelay"), parent) {
     tmrCheckTime = new Timer(this, 900);
     tmrCheckTime->setObjectName(QStringLiteral("tmrCheckTime"));
     tmrCheckTime->Tick = [this] { tmrCheckTime_Timer(); };
-    // Boxes kept for later (by the start, the engine, a command that is done) are shown from
-    // this window's event loop while its timer runs.
-    setLaterBoxesListener([this] {
-        if (tmrCheckTime->Enabled()) PostPendingNotices();
-    });
+    setKeptBoxesWindow(this);
     // The window's font is in place before its controls exist: they take it as they are made,
     // and Load's ApplyControlFonts finds it set, instead of handing a new font down to every
     // control of the groups once more.
@@ -94,7 +90,7 @@ frmRelay::frmRelay(QWidget* parent) : Form(QStringLiteral("frmRelay"), parent) {
 frmRelay::~frmRelay() {
     if (theMainWindow == this) {
         theMainWindow = nullptr;
-        setLaterBoxesListener({});
+        setKeptBoxesWindow(nullptr);
     }
     // The engine must not write into controls that are gone.
     data.view = &RelayData::noView;
@@ -398,7 +394,10 @@ void frmRelay::SetTotalTimeCaption(int slot, const QString& text) {
 }
 void frmRelay::SetTimerEnabled(bool on) {
     tmrCheckTime->setEnabled(on);
-    if (on && HasLaterBoxes()) PostPendingNotices();
+    if (on && !keptBoxes_.empty()) PostPendingNotices();
+}
+void frmRelay::boxKept() {
+    if (tmrCheckTime->Enabled()) PostPendingNotices();
 }
 void frmRelay::ShowNotice(Notice kind, const QString& text) {
     std::function<bool()> stillNews;
@@ -417,13 +416,13 @@ void frmRelay::ShowPendingNotices() {
     // Inside the tick or a command the timer is stopped: the next SetTimerState posts again.
     if (NoticeShowing || !IsLoaded()) return;
     const QPointer<frmRelay> self(this);
-    LaterBox box;
-    while (self && tmrCheckTime->Enabled() && TakeLaterBox(box)) {
+    KeptBox box;
+    while (self && tmrCheckTime->Enabled() && keptBoxes_.take(box)) {
         if (box.stillNews && !box.stillNews()) continue;
         // Kept at the start or by the engine, the box is this window's now that it runs.
         box.request.owner = this;
         NoticeShowing = true;
-        ShowLaterBox(box.request);
+        ShowKeptBox(box.request);
         if (self) NoticeShowing = false;
     }
 }
@@ -799,7 +798,7 @@ void frmRelay::Form_Load() {
     {
         // After a crash restart nobody is there to read an icon message; otherwise it comes
         // once the window runs, so that the start is not held by it either.
-        const LaterBoxesScope later;
+        const KeepMessagesScope kept;
         LoadRelayIcons(!data.FlagRestarted);
     }
 
@@ -886,17 +885,23 @@ void frmRelay::Form_Unload(bool& /*cancel*/) {
     }
     RelaysAllOffOnReset(data);
     BoardsZeroOutputsOnExit(data);
-    // The positions of this window and of every window closed with it go in one write.
-    RegistryBatch positions;
-    if (FlagSavePosition) FormPositionSave(*this);
-    frmTime::UnloadInstance();
-    // Every other window goes too, the latest first.
-    const std::vector<Form*> forms = Form::Forms();
-    std::vector<QPointer<Form>> others;
-    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
-        if (*it != this) others.emplace_back(*it);
-    for (const QPointer<Form>& f : others)
-        if (f && f->IsLoaded()) f->Unload(vbFormCode);
+    {
+        // The positions of this window and of every window closed with it go in one write.
+        RegistryBatch positions;
+        if (FlagSavePosition) FormPositionSave(*this);
+        frmTime::UnloadInstance();
+        // Every other window goes too, the latest first.
+        const std::vector<Form*> forms = Form::Forms();
+        std::vector<QPointer<Form>> others;
+        for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+            if (*it != this) others.emplace_back(*it);
+        for (const QPointer<Form>& f : others)
+            if (f && f->IsLoaded()) f->Unload(vbFormCode);
+    }
+    // A person closed the window (File > Exit, its close button): the messages still waiting
+    // for the tick, the positions' own among them, are shown in order before it goes. A close
+    // nobody watches leaves them to the journal, which has them.
+    if (sessionEnd_.isEmpty()) keptBoxes_.showAll(this);
     // The list loses this window when the unload is through; the program ends when it is empty.
     QTimer::singleShot(0, qApp, [] {
         if (Form::Forms().empty() && ProgramEnd) ProgramEnd();
@@ -1019,7 +1024,7 @@ void frmRelay::UseChosenDataFile(const QString& full) {
     ConfigRecord.DataFilePath = full.left(full.size() - ConfigRecord.DataFileName.size());
     // The choice is made and used at once; a name the registry could not take must not hold
     // the relays of the command that goes on with it, so it is told once the tick runs again.
-    const LaterBoxesScope later;
+    const KeepMessagesScope kept;
     clsConfiguration().ConfigurationDataFileNameSave();
     clsConfiguration().ConfigurationDataFilePathSave();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "platform/msgbox.h"
 #include "scheduler/relaydata.h"
 #include "scheduler/statetexts.h"
 #include "scheduler/switching.h"
@@ -24,7 +25,7 @@ namespace vx {
 
 class clsResizeFormCntls;
 
-class frmRelay : public Form, public RelayView {
+class frmRelay : public Form, public RelayView, private KeptBoxesWindow {
     Q_OBJECT
 public:
     explicit frmRelay(QWidget* parent = nullptr);
@@ -342,8 +343,15 @@ public:
     void Form_Unload(bool& cancel) override;
 
 private:
+    // The boxes kept for later (by the start, the engine, a command that is done): this window
+    // owns their queue and shows them from its event loop while its timer runs, and, when a
+    // person closes it, before it goes.
+    KeptBoxes& keptBoxes() override { return keptBoxes_; }
+    void boxKept() override;
+    QWidget* keptBoxesOwner() override { return this; }
     void PostPendingNotices();
     void ShowPendingNotices();
+    KeptBoxes keptBoxes_;
     bool NoticePosted = false;
     bool NoticeShowing = false;
 

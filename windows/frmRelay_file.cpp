@@ -66,7 +66,7 @@ void frmRelay::mnuFileConfigurationRemove_Click() {
     const TickStopped stopped(data);
     if (MsgConfirmConfigRemoval() == vbOK) {
         // Answered: what the removal could not do is told once the tick runs again.
-        const LaterBoxesScope later;
+        const KeepMessagesScope kept;
         RegistryBatch batch; // both keys go in one write
         clsConfiguration().ConfigurationDeleteFromReg();
         clsConfiguration().ConfigurationDeleteLastPos();

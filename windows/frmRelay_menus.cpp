@@ -186,13 +186,13 @@ void frmRelay::frmRelay_mnuFileOpen_Click() {
 // What a printout could not do is told once the tick runs again.
 void frmRelay::frmRelay_mnuFilePrintForm_Click() {
     const TickStopped stopped(data);
-    const LaterBoxesScope later;
+    const KeepMessagesScope kept;
     clsPrintScreenOrForm().mPrintForm(*this);
 }
 
 void frmRelay::frmRelay_mnuFilePrintScreen_Click() {
     const TickStopped stopped(data);
-    const LaterBoxesScope later;
+    const KeepMessagesScope kept;
     clsPrintScreenOrForm().mPrintScreen(*this);
 }
 
@@ -256,7 +256,7 @@ void frmRelay::mnuToolLogging_Click() {
     const TickStopped stopped(data);
     ConfigRecord.LoggingOnOff = !ConfigRecord.LoggingOnOff;
     // The choice is made: a setting that could not be stored is told once the tick runs again.
-    const LaterBoxesScope later;
+    const KeepMessagesScope kept;
     clsConfiguration().ConfigurationFlagLoggingSave(ConfigRecord.LoggingOnOff);
     RefreshCaptionAndMenus();
 }
@@ -349,7 +349,7 @@ void frmRelay::mnuToolListAddress_H200_H3FF_Click() {
 void frmRelay::mnuToolRunNoBoards_Click() {
     const TickStopped stopped(data);
     ConfigRecord.RunNoBoards = !ConfigRecord.RunNoBoards;
-    const LaterBoxesScope later; // as for Logging
+    const KeepMessagesScope kept; // as for Logging
     clsConfiguration().ConfigurationFlagRunNoBoardsSave(ConfigRecord.RunNoBoards);
     RelaysAllOffOnReset(data);
     RefreshCaptionAndMenus();
@@ -372,7 +372,7 @@ enum class RunOnBoot { Once, Always, Never };
 void RunOnBootChoose(frmRelay& w, RunOnBoot choice) {
     const TickStopped stopped(w.data);
     // Whatever the registration has to say, it says once the tick runs again.
-    const LaterBoxesScope later;
+    const KeepMessagesScope kept;
     w.mnuToolRunOnBootOnce->setChecked(choice == RunOnBoot::Once);
     w.mnuToolRunOnBootAlways->setChecked(choice == RunOnBoot::Always);
     w.mnuToolRunOnBootNever->setChecked(choice == RunOnBoot::Never);

@@ -10,6 +10,7 @@
 #include "platform/journal.h"
 #include "platform/msgbox.h"
 #include "platform/previnstance.h"
+#include "platform/runmemory.h"
 #include "platform/system.h"
 #include "platform/vberror.h"
 #include "windows/frmRelay.h"
@@ -28,6 +29,8 @@ std::function<void(ConfigWindow)>& configOpener() {
     static std::function<void(ConfigWindow)> f;
     return f;
 }
+// A new start opens the configuration windows themselves.
+const run::Piece memory("configuration window opener", [] { configOpener() = {}; });
 
 const QString kNotConfiguredTitle = QStringLiteral("Vorlix is not Configured!");
 
@@ -130,16 +133,26 @@ std::optional<bool> StartupConfigCheck() {
     for (;;) {
         // A signal during the start: nobody is there to configure.
         if (SessionEnd::Ending()) return false;
-        ConfigRecord.ConfigVersion = clsConfiguration().ConfigurationLoadVersionFromReg();
-        if (ConfigRecord.ConfigVersion == ConfigVersionText()) {
+        // What is stored is read as far as it goes: a configuration read in part starts the
+        // program with what was read and the defaults, and its messages come from the running
+        // main window instead of holding the start.
+        const auto load = [] {
+            const KeepMessagesScope kept;
             clsConfiguration().ConfigurationLoadFromReg();
+        };
+        {
+            const KeepMessagesScope kept;
+            ConfigRecord.ConfigVersion = clsConfiguration().ConfigurationLoadVersionFromReg();
+        }
+        if (ConfigRecord.ConfigVersion == ConfigVersionText()) {
+            load();
             return true;
         }
         int answer;
         if (ConfigRecord.ConfigVersion != REGKEYNOTFOUND && ConfigRecord.ConfigVersion != VALUENAMENOTFOUND) {
             // Another layout is stored: the configuration windows start from it.
             const QString stored = ConfigRecord.ConfigVersion;
-            clsConfiguration().ConfigurationLoadFromReg();
+            load();
             answer = MsgBox(OtherVersionText(stored), vbOKCancel + vbExclamation + vbDefaultButton1,
                             kNotConfiguredTitle);
         } else {
@@ -162,9 +175,10 @@ std::optional<bool> StartupConfigCheck() {
 
 void Main() {
     // A message of the start that needs nobody's answer (a note of where the program is that
-    // could not be written, a damaged registry file read as far as it goes) waits for the main
-    // window and comes from it once it runs; the questions are asked as ever.
-    const KeepBoxesForMainWindow keep;
+    // could not be written, a damaged registry file read as far as it goes, a configuration
+    // read in part) waits for the main window and comes from it once it runs; the questions
+    // are asked as ever, after what waits.
+    const StartInProgress start;
     // Stage 1: the platform and other running copies.
     if (!Guarded([] {
             QString platform;

@@ -6,6 +6,7 @@
 #include "platform/system.h"
 #include "platform/winpath.h"
 #include "tests/support/sampleconfig.h"
+#include "tests/support/stderrcapture.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
@@ -416,20 +417,38 @@ TEST_F(ConfigurationTest, FlagsFollowZeroAndOneOnly) {
     EXPECT_TRUE(flag);
 }
 
-TEST_F(ConfigurationTest, OlderConfigurationWithMissingValuesWarnsPerValueAndOnceForTheLoad) {
+// Missing values are told in one message that names them, one "key=" line each, in the order the
+// load meets them; the journal has each, and the load's error box comes once.
+TEST_F(ConfigurationTest, OlderConfigurationWithMissingValuesWarnsOnceNamingEachAndOnceForTheLoad) {
     clsConfiguration().ConfigurationSaveToReg();
     for (const char* gone : {"ColorInputON", "Brd1RNam4", "LogBoard1"})
         RegistryDeleteValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QLatin1String(gone));
     boxes.clear();
     ConfigRecord.Boards[0].LogBoard = 1;
+    test::StderrCapture journal;
     clsConfiguration().ConfigurationLoadFromReg();
-    std::size_t couldNotRead = 0;
+    std::vector<QString> couldNotRead;
     for (const auto& b : boxes.shown())
-        if (b.prompt.startsWith(QStringLiteral("Could not read Key"))) ++couldNotRead;
-    EXPECT_EQ(couldNotRead, 3u);
+        if (b.prompt.startsWith(QStringLiteral("Could not read Key"))) couldNotRead.push_back(b.prompt);
+    EXPECT_EQ(couldNotRead, std::vector<QString>{QStringLiteral(
+                                "Could not read Key\r\nkey=ColorInputON\r\nkey=LogBoard1\r\nkey=Brd1RNam4")});
+    const QStringList lines = journal.lines();
+    for (const char* name : {"ColorInputON", "LogBoard1", "Brd1RNam4"})
+        EXPECT_TRUE(lines.contains(QStringLiteral("[Vorlix] Could not read Key key=") + QLatin1String(name)))
+            << name << "\n"
+            << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(loadErrorBoxes(), 1u);
     EXPECT_EQ(ConfigRecord.Boards[0].LogBoard, 1);
     EXPECT_EQ(ConfigRecord.Boards[0].RelayName[3], QString()) << "a missing text is stored empty";
+
+    // One missing value reads as it always has.
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("Number"),
+                     QStringLiteral("ColorInputON"), QStringLiteral("1"));
+    RegistrySetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("Number"),
+                     QStringLiteral("LogBoard1"), QStringLiteral("1"));
+    boxes.clear();
+    clsConfiguration().ConfigurationLoadFromReg();
+    EXPECT_EQ(boxes.prompts(), std::vector<QString>{QStringLiteral("Could not read Key\r\nkey=Brd1RNam4")});
 }
 
 TEST_F(ConfigurationTest, NothingStoredAndNotFoundVersions) {

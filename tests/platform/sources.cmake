@@ -8,6 +8,7 @@ set(VX_TESTS_PLATFORM_SOURCES
     test_filedialog.cpp
     test_fonts.cpp
     test_forms.cpp
+    test_keptboxes.cpp
     test_msgbox_clock.cpp
     test_privileges.cpp
     test_registry.cpp

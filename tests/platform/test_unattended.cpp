@@ -55,21 +55,6 @@ TEST(Unattended, ATimersTickShowsNoBoxButAPersonsCommandInsideItDoes) {
     EXPECT_FALSE(BoxesSuppressed());
 }
 
-// Boxes kept for the main window wait for it; a start that ends before that window listens (a
-// refused stage, Cancel at "configure now") shows them when it ends: a person started it.
-TEST(Unattended, BoxesKeptForAMainWindowThatNeverCameAreShownWhenTheStartEnds) {
-    ScriptedMsgBoxHost boxes;
-    {
-        const KeepBoxesForMainWindow keep;
-        MsgBoxLater(QStringLiteral("Could not set value"), vbOKOnly, QStringLiteral("Vorlix"));
-        MsgBoxLater(QStringLiteral("Could not set value"), vbOKOnly, QStringLiteral("Vorlix"));
-        EXPECT_EQ(boxes.count(), 0u) << "waits for the main window";
-    }
-    ASSERT_EQ(boxes.count(), 1u) << "shown once when the start ended";
-    EXPECT_EQ(boxes.last().prompt, QStringLiteral("Could not set value"));
-    EXPECT_FALSE(HasLaterBoxes());
-}
-
 TEST(Unattended, AfterTheSessionEndsNoBoxIsShownAnywhere) {
     ScriptedMsgBoxHost boxes;
     test::StderrCapture journal;

@@ -1,17 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "globalsguard.h"
 
-#include "app/modRegAPI.h"
-#include "platform/forms.h"
-#include "platform/msgbox.h"
-#include "platform/previnstance.h"
-#include "platform/system.h"
-#include "platform/winversion.h"
-#include "portio/vorlixio.h"
-#include "scheduler/dailylog.h"
-#include "scheduler/switching.h"
+#include "platform/runmemory.h"
 #include "windows/frmRelay.h"
-#include "windows/modStartup.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -32,24 +23,10 @@ GlobalsGuard::~GlobalsGuard() {
 void GlobalsGuard::restore() {
     ConfigRecord = record_;
     frmRelay::ProgramEnd = programEnd_;
-    // These have no reader: their defaults are the real machine's answers.
-    sys::setModuleFileNameOverride(QString());
-    sys::setScreenSizeTwipsOverride(0, 0);
-    sys::setPendingInputOverride(-1);
-    sys::setPlatformIdOverride(std::nullopt);
-    sys::setGetVersionFails(false);
-    sys::ResetPrevInstance();
-    setPortAccessProbe(nullptr);
-    setConfigWindowOpener({});
-    setNobodyThere(false);
-    // What the program learnt in this run and keeps for the rest of it, so that no test depends
-    // on a fresh prefix path to start clean.
-    RegistryForgetRunState();
-    DailyLogForgetRunState();
-    ForgetLaterBoxes(); // kept for a main window a test closed: no message to the next test
-    Form::ForgetFrames();
-    VorlixIO_RevokeAll();
-    VorlixIO_ResetFailure();
+    // What the program learnt in this run and keeps for the rest of it, and the stand-ins for
+    // the machine's answers: one call, as a new start of the program finds none of it, so that
+    // no test depends on a fresh prefix path to start clean.
+    run::Forget();
     for (std::size_t i = 0; i < Variables.size(); ++i) {
         if (envSet_[i])
             qputenv(Variables[i], env_[i]);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The one guard of the state tests change behind the program's back: while it lives a test may
-// change any of it, and when it goes every piece is as it was (or, where the program keeps no
-// way to read the setting back, at the program's own default, which is what every test starts
-// with). PrefixTest holds one, and the test main wraps every test in another, so that no test
-// leaks a setting into the next.
+// change any of it, and when it goes the configuration record, the program's end and the
+// environment are as they were, and the run's memory (platform/runmemory.h) is forgotten as a
+// new start of the program finds it. PrefixTest holds one, and the test main wraps every test
+// in another, so that no test leaks a setting into the next.
 #pragma once
 
 #include "app/modRelayStructures.h"

@@ -141,7 +141,7 @@ TEST(GlobalsGuard, ForgetsWhatTheRunLearntAlsoInTheSamePrefix) {
     ConfigRecord.LoggingOnOff = true;
     ConfigRecord.LogFilePath = QStringLiteral("c:\\nowhere\\");
     std::unique_ptr<RegistryBatch> leaked;
-    std::unique_ptr<KeepBoxesForMainWindow> keep;
+    std::unique_ptr<StartInProgress> start;
     double framedWidth = bareWidth;
     {
         test::GlobalsGuard guard;
@@ -171,15 +171,15 @@ TEST(GlobalsGuard, ForgetsWhatTheRunLearntAlsoInTheSamePrefix) {
         RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, config, QStringLiteral("A"));
         EXPECT_EQ(boxes.count(), 1u) << "the refused hive is told";
         // Kept for a main window that is never made: the start is still going when the test ends.
-        keep = std::make_unique<KeepBoxesForMainWindow>();
+        start = std::make_unique<StartInProgress>();
         MsgBoxLater(QStringLiteral("kept"), vbOKOnly, QStringLiteral("Kept"));
-        EXPECT_TRUE(HasLaterBoxes());
+        EXPECT_FALSE(start->keptBoxes().empty());
     }
     // The same prefix, the same day: a new start reads the setting again, tells the log
     // failure and the refused hive again, holds no port, keeps no box, guesses no frame and has
     // no batch open.
-    EXPECT_FALSE(HasLaterBoxes());
-    keep.reset(); // nothing left to show
+    EXPECT_TRUE(start->keptBoxes().empty());
+    start.reset(); // nothing left to show
     RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, config, QStringLiteral("A"));
     EXPECT_EQ(boxes.count(), 2u) << "the refused hive is told again";
     EXPECT_FALSE(prefix.readFile(userHive).contains(QStringLiteral("yyyy-MM-dd"))) << "the batch was dropped";
