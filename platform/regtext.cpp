@@ -294,23 +294,44 @@ struct ValueLine {
     QString error;
 };
 
-ValueLine parseValue(QStringView t) {
-    ValueLine out;
+// Where the value of a value line begins (after its name, "=" and the blanks around it), or -1
+// with the reason when the line has no name and "=".
+qsizetype valueStart(QStringView t, QString* name, QString* error) {
     qsizetype i = 0;
     if (t.startsWith(QLatin1Char('@'))) {
         i = 1;
     } else {
         const auto q = unquote(t, i);
-        if (!q) return {{}, false, QStringLiteral("a value name must be in double quotes")};
-        out.value.name = *q;
+        if (!q) {
+            if (error) *error = QStringLiteral("a value name must be in double quotes");
+            return -1;
+        }
+        if (name) *name = *q;
     }
     while (i < t.size() && t[i] == QLatin1Char(' '))
         ++i;
-    if (i >= t.size() || t[i] != QLatin1Char('='))
-        return {{}, false, QStringLiteral("\"=\" expected after the value name")};
+    if (i >= t.size() || t[i] != QLatin1Char('=')) {
+        if (error) *error = QStringLiteral("\"=\" expected after the value name");
+        return -1;
+    }
     ++i;
     while (i < t.size() && t[i] == QLatin1Char(' '))
         ++i;
+    return i;
+}
+
+// Whether the next line belongs to this one: only the bytes of a hex value go on over lines.
+// A comment or a key line ending in "\" stands alone, whatever it contains.
+bool continues(QStringView t) {
+    if (!t.endsWith(QLatin1Char('\\'))) return false;
+    const qsizetype i = valueStart(t, nullptr, nullptr);
+    return i >= 0 && t.sliced(i).startsWith(QLatin1String("hex"), Qt::CaseInsensitive);
+}
+
+ValueLine parseValue(QStringView t) {
+    ValueLine out;
+    const qsizetype i = valueStart(t, &out.value.name, &out.error);
+    if (i < 0) return out;
     const QStringView rest = t.sliced(i);
     Value& v = out.value;
     if (rest == QLatin1String("-")) {
@@ -377,9 +398,8 @@ Damage Parse(const QByteArray& bytes, Hive& h) {
         QString line = raw[n];
         // Long hex values go on over several lines, each but the last ending in "\".
         int span = 1;
-        while (line.endsWith(QLatin1Char('\\')) &&
-               line.contains(QLatin1String("=hex"), Qt::CaseInsensitive) && n + 1 < raw.size()) {
-            line.chop(1);
+        while (n + 1 < raw.size() && continues(QStringView(line).trimmed())) {
+            line = QStringView(line).trimmed().chopped(1).toString();
             line += QStringView(raw[++n]).trimmed();
             ++span;
         }

@@ -132,6 +132,62 @@ TEST_F(RegistryTest, CreatesMissingLevelsAndDeletesWholeTrees) {
     EXPECT_TRUE(QFile::exists(HiveFile(HKEY_CURRENT_USER)));
 }
 
+// ---- hex values over several lines: the line after one ending in "\" is its continuation, and
+// nothing but a hex value line goes on.
+
+struct ContinuationCase {
+    const char* name;
+    QByteArray lines; // below [HKEY_LOCAL_MACHINE\SOFTWARE\Vorlix\Config]
+    QStringList read; // "value=hex bytes" or "value=text" for a REG_SZ
+};
+
+const ContinuationCase kContinuationCases[] = {
+    {"BlanksAroundTheEqualsSign", "\"x\" = hex:01,02,\\\n  03\n", {QStringLiteral("x=010203")}},
+    {"DefaultValueWithBlanks", "@ =hex(2):41,\\\n  00\n", {QStringLiteral("=4100")}},
+    {"OverThreeLines", "\"x\"=HEX:01,\\\n 02,\\\n\t03\n", {QStringLiteral("x=010203")}},
+    {"CommentWithHexNeverContinues",
+     ";\"y\"=hex:01,\\\n\"Keep\"=\"me\"\n",
+     {QStringLiteral("Keep=me"), QStringLiteral("y=<missing>")}},
+    {"CommentWithBlanksNeverContinues",
+     "  ; \"y\" = hex:01,\\\n\"Keep\"=\"me\"\n",
+     {QStringLiteral("Keep=me")}},
+    {"TextEndingInABackslashStandsAlone",
+     "\"Path\"=\"c:\\\\\"\n\"Keep\"=\"me\"\n",
+     {QStringLiteral("Path=c:\\"), QStringLiteral("Keep=me")}},
+};
+
+class ContinuationTest : public RegistryTest, public ::testing::WithParamInterface<ContinuationCase> {};
+
+TEST_P(ContinuationTest, ReadsTheValueWholeAndTheNextLinesAsTheirOwn) {
+    const ContinuationCase& c = GetParam();
+    for (const char* eol : {"\n", "\r\n"}) {
+        QByteArray text = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\n" + c.lines;
+        text.replace("\n", eol);
+        writeHive(text);
+        HKEY k = 0;
+        ASSERT_EQ(
+            RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Config"), KEY_QUERY_VALUE, &k),
+            ERROR_SUCCESS);
+        for (const QString& r : c.read) {
+            const QString name = r.section(QLatin1Char('='), 0, 0);
+            std::uint32_t type = 0, size = 0;
+            QByteArray data;
+            QString got = QStringLiteral("<missing>");
+            if (RegQueryValueEx(k, name, &type, nullptr, &size) == ERROR_SUCCESS &&
+                RegQueryValueEx(k, name, &type, &data, &size) == ERROR_SUCCESS)
+                got = type == REG_SZ ? QString::fromUtf8(data.chopped(1)) : QString::fromLatin1(data.toHex());
+            EXPECT_EQ(got, r.section(QLatin1Char('='), 1))
+                << r.toStdString() << " with " << (eol[1] ? "CRLF" : "LF");
+        }
+        RegCloseKey(k);
+    }
+    EXPECT_EQ(boxes.count(), 0u) << (boxes.count() ? boxes.last().prompt.toStdString() : std::string());
+    EXPECT_TRUE(damagedCopies().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(HexValues, ContinuationTest, ::testing::ValuesIn(kContinuationCases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // ---- damaged hives: every key and value that parses is kept --------------------------------
 
 struct DamageCase {
@@ -173,6 +229,13 @@ const DamageCase kDamageCases[] = {
      {QStringLiteral("SOFTWARE\\Vorlix\\Config|A=1"),
       QStringLiteral("SOFTWARE\\Vorlix\\Startup|frmTime=1,2")},
      {QStringLiteral("SOFTWARE\\Vorlix\\Config|B"), QStringLiteral("SOFTWARE\\Vorlix\\Config|C")}},
+    {"CommentEndingInABackslashDoesNotTakeTheNextLine",
+     "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\n;\"y\"=hex:01,\\\n"
+     "not a line of a hive\n\"Keep\"=\"me\"\n",
+     5,
+     QStringLiteral("1 line was skipped"),
+     {QStringLiteral("SOFTWARE\\Vorlix\\Config|Keep=me")},
+     {}},
     {"FirstLineIsNoHeader",
      "garbage\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"A\"=\"1\"\r\n",
      1,
