@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,7 +30,9 @@ QString RegularFileRead::reason(const QString& hostPath) const {
     return {};
 }
 
-RegularFileRead ReadRegularFile(const QString& hostPath, qint64 maxBytes) {
+namespace {
+
+RegularFileRead ReadCapped(const QString& hostPath, qint64 maxBytes, bool keepStart) {
     RegularFileRead r;
     const auto refuse = [&r](ReadRefusal why, int err) {
         r.bytes.clear();
@@ -55,13 +58,13 @@ RegularFileRead ReadRegularFile(const QString& hostPath, qint64 maxBytes) {
     if (::fstat(fd, &st) != 0) return refuse(ReadRefusal::IoError, errno);
     if (S_ISDIR(st.st_mode)) return refuse(ReadRefusal::NotFound, EISDIR);
     if (!S_ISREG(st.st_mode)) return refuse(ReadRefusal::NotRegular, 0);
-    if (st.st_size > maxBytes) return refuse(ReadRefusal::TooLarge, EFBIG);
+    if (st.st_size > maxBytes && !keepStart) return refuse(ReadRefusal::TooLarge, EFBIG);
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 
     // The size may change while reading (a log still being written): read to the end, but
     // never past the cap.
-    r.bytes.reserve(static_cast<qsizetype>(st.st_size));
+    r.bytes.reserve(static_cast<qsizetype>(std::min<qint64>(st.st_size, maxBytes)));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -70,10 +73,26 @@ RegularFileRead ReadRegularFile(const QString& hostPath, qint64 maxBytes) {
             return refuse(ReadRefusal::IoError, errno);
         }
         if (n == 0) break;
-        if (r.bytes.size() + n > maxBytes) return refuse(ReadRefusal::TooLarge, EFBIG);
+        if (r.bytes.size() + n > maxBytes) {
+            if (!keepStart) return refuse(ReadRefusal::TooLarge, EFBIG);
+            r.bytes.append(buf, static_cast<qsizetype>(maxBytes - r.bytes.size()));
+            r.refusal = ReadRefusal::TooLarge;
+            r.errorNumber = EFBIG;
+            return r;
+        }
         r.bytes.append(buf, static_cast<qsizetype>(n));
     }
     return r;
+}
+
+} // namespace
+
+RegularFileRead ReadRegularFile(const QString& hostPath, qint64 maxBytes) {
+    return ReadCapped(hostPath, maxBytes, false);
+}
+
+RegularFileRead ReadRegularFileStart(const QString& hostPath, qint64 maxBytes) {
+    return ReadCapped(hostPath, maxBytes, true);
 }
 
 int AppendToRegularFile(const QString& hostPath, const QByteArray& bytes) {

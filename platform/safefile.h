@@ -32,6 +32,9 @@ struct RegularFileRead {
 
 // Reads the whole of hostPath when it is a regular file of at most maxBytes.
 RegularFileRead ReadRegularFile(const QString& hostPath, qint64 maxBytes);
+// The same, except that a longer file gives its first maxBytes with the refusal TooLarge: what
+// can be read of a file that something made too long.
+RegularFileRead ReadRegularFileStart(const QString& hostPath, qint64 maxBytes);
 
 // Appends bytes to hostPath, creating it (mode 0644) when it does not exist. The file is named
 // inside a folder that others may be able to write (a log folder), so a symbolic link of that

@@ -121,6 +121,9 @@ struct RelayData {
     // The restart file is this copy's: false in a copy started while another one runs, which
     // never reads, writes or deletes the running copy's file.
     bool RestartFileOwned = true;
+    // A damaged restart file read at the start that could be neither linked nor copied aside:
+    // it is renamed aside before anything writes over or deletes it.
+    bool RestartFileDamagedInPlace = false;
     bool FlagScheduleChanged = false;
     bool FlagTimerAllowed = false;
     // TickStopped guards open on this data; only the outermost one starts the tick again.

@@ -12,6 +12,7 @@
 #include "platform/winpath.h"
 #include "scheduler/dailylog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -148,6 +149,9 @@ public:
                 ++pos_;
             field = s_.mid(start, pos_ - start);
         }
+        // Every field of a whole file ends in a comma or a line end, the last one too: a field
+        // that runs into the end of the file was cut (23:59 of 23:59:59), not written so.
+        if (atEnd()) throw ReadFault{ErrPastEnd};
         skipDelimiter();
         return field;
     }
@@ -328,21 +332,14 @@ QString lastReadFailure;
 
 } // namespace
 
-std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& name, bool showOpenError) {
-    lastReadFailure.clear();
-    const QString host = winpath::toHost(folder + name);
-    // Opened without blocking and read only when it is a regular file of a size a run file can
-    // have: a FIFO would hang the start for ever, a link to a device would never end.
-    const RegularFileRead file = ReadRegularFile(host, RunFileMaxBytes);
-    if (!file.ok()) {
-        if (file.refusal != ReadRefusal::NotFound) Journal(file.reason(host));
-        if (showOpenError) MsgOpenRunFileError(d, RefusalErrorText(file, host));
-        return RunFileOpenError;
-    }
+namespace {
+
+// Reads the schedule from the bytes of a run file; its messages are those of RunFileRead.
+std::int16_t ReadRunFileBytes(RelayData& d, const QByteArray& bytes) {
     int stage = 2;
     std::int16_t result = RunFileOk;
     try {
-        FieldReader in(fromAnsi(file.bytes));
+        FieldReader in(fromAnsi(bytes));
 
         ConfigRecord.ConfigVersion = in.text();
         const QString& version = ConfigRecord.ConfigVersion;
@@ -388,8 +385,29 @@ std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& nam
     return result;
 }
 
+} // namespace
+
+std::int16_t RunFileRead(RelayData& d, const QString& folder, const QString& name, bool showOpenError) {
+    lastReadFailure.clear();
+    const QString host = winpath::toHost(folder + name);
+    // Opened without blocking and read only when it is a regular file of a size a run file can
+    // have: a FIFO would hang the start for ever, a link to a device would never end.
+    const RegularFileRead file = ReadRegularFile(host, RunFileMaxBytes);
+    if (!file.ok()) {
+        if (file.refusal != ReadRefusal::NotFound) Journal(file.reason(host));
+        if (showOpenError) MsgOpenRunFileError(d, RefusalErrorText(file, host));
+        return RunFileOpenError;
+    }
+    return ReadRunFileBytes(d, file.bytes);
+}
+
+namespace {
+bool MoveDamagedRestartFileAside(RelayData& d);
+} // namespace
+
 void RestartFileWrite(RelayData& d) {
     if (d.FlagRestartDisabled || !d.RestartFileOwned) return;
+    MoveDamagedRestartFileAside(d);
     // Keeping the restart copy must not make the schedule on screen look freshly saved.
     const bool restarted = d.FlagRestarted;
     if (!RunFileWrite(d, RestartFileFolder, RestartFileName)) {
@@ -403,30 +421,139 @@ void RestartFileWrite(RelayData& d) {
 
 namespace {
 
-// A restart file that could not be read to its end: the copy as it was goes aside, beside it,
-// under a name with the time of the start, before anything can write over or delete it.
-void KeepDamagedRestartFile(RelayData& d) {
-    const QString host = winpath::toHost(RestartFileFolder + RestartFileName);
-    const RegularFileRead file = ReadRegularFile(host, RunFileMaxBytes);
+QString RestartHost() {
+    return winpath::toHost(RestartFileFolder + RestartFileName);
+}
+
+// A copy aside is read into memory whole; a larger file is kept by a link or by its name.
+constexpr qint64 DamagedCopyMaxBytes = qint64(64) << 20;
+
+// A free name beside the restart file for a copy of it, with the time of this start.
+QString FreeAsideName() {
     const QString stamp = clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString base = RestartFileName + QStringLiteral(".damaged-") + stamp;
     QString name = base;
     for (int n = 2; QFileInfo::exists(winpath::toHost(RestartFileFolder + name)); ++n)
         name = base + QStringLiteral("~%1").arg(n);
+    return name;
+}
+
+// Whether the file at path (never followed when it is a link) holds the same bytes as the open
+// file fd, or is that file.
+bool SameContent(int fd, const struct stat& st, const QString& path) {
+    const int other = ::open(QFile::encodeName(path).constData(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (other < 0) return false;
+    struct stat ost {};
+    bool same = ::fstat(other, &ost) == 0 && S_ISREG(ost.st_mode) && ost.st_size == st.st_size;
+    if (same && !(ost.st_dev == st.st_dev && ost.st_ino == st.st_ino)) {
+        char a[65536], b[65536];
+        for (off_t at = 0; same;) {
+            const ssize_t n = ::pread(fd, a, sizeof a, at);
+            if (n <= 0) {
+                same = n == 0 && ::pread(other, b, 1, at) == 0;
+                break;
+            }
+            same = ::pread(other, b, static_cast<size_t>(n), at) == n && std::equal(a, a + n, b);
+            at += n;
+        }
+    }
+    ::close(other);
+    return same;
+}
+
+// The copy an earlier start kept of exactly the restart file's bytes, or an empty text: a
+// program that crashes again and again before anything rewrites its damaged restart file would
+// otherwise add one more copy of the same file at every start.
+QString EarlierCopy() {
+    const int fd =
+        ::open(QFile::encodeName(RestartHost()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {};
+    QString found;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const QFileInfo restart(RestartHost());
+        for (const QString& name : restart.absoluteDir().entryList(
+                 {RestartFileName + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+            if (SameContent(fd, st, restart.absoluteDir().filePath(name))) {
+                found = name;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return found;
+}
+
+// Keeps the restart file as it is under the name aside, leaving the restart file where it is:
+// a crash before anything rewrites it finds it again. A copy is independent of whatever may
+// later write into the restart file; where there is no room for one, a second name for the file
+// needs none, and the program never writes into the file itself (a write replaces it).
+bool CopyOrLinkAside(const QString& aside, QString* error) {
+    const QString to = winpath::toHost(RestartFileFolder + aside);
+    const RegularFileRead file = ReadRegularFile(RestartHost(), DamagedCopyMaxBytes);
+    if (file.ok() && WriteFileAtomically(to, file.bytes, error)) return true;
+    if (!file.ok()) *error = file.reason(RestartHost());
+    const QByteArray from = QFile::encodeName(RestartHost());
+    struct stat st {};
+    return ::lstat(from.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::link(from.constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A restart file that could not be read to its end: the file as it was is kept beside it under
+// a name with the time of the start, before anything can write over or delete it, and once for
+// the same bytes however often the start meets them.
+void KeepDamagedRestartFile(RelayData& d) {
+    const QString host = RestartHost();
+    QString aside = EarlierCopy();
+    const bool earlier = !aside.isEmpty();
     QString error;
-    const bool kept =
-        file.ok() && WriteFileAtomically(winpath::toHost(RestartFileFolder + name), file.bytes, &error);
-    if (!file.ok()) error = file.reason(host);
-    Journal(QStringLiteral("crash restart: the restart file %1 is damaged (%2); the relays read before the "
-                           "damage run, the others start empty; ")
-                .arg(host, lastReadFailure) +
-            (kept ? QStringLiteral("the file as it was is kept as %1")
-                        .arg(winpath::toHost(RestartFileFolder + name))
-                  : QStringLiteral("it could not be kept aside: %1").arg(error)));
+    bool kept = earlier;
+    if (!earlier) {
+        aside = FreeAsideName();
+        kept = CopyOrLinkAside(aside, &error);
+    }
+    d.RestartFileDamagedInPlace = !kept;
+    QString journal = QStringLiteral("crash restart: the restart file %1 is damaged (%2); the relays read "
+                                     "before the damage run, the others start empty; ")
+                          .arg(host, lastReadFailure);
+    if (earlier)
+        journal += QStringLiteral("the file as it was is kept as %1 since an earlier start")
+                       .arg(winpath::toHost(RestartFileFolder + aside));
+    else if (kept)
+        journal += QStringLiteral("the file as it was is kept as %1")
+                       .arg(winpath::toHost(RestartFileFolder + aside));
+    else
+        journal += QStringLiteral("it could not be kept aside: %1; it stays where it is and is renamed aside "
+                                  "before it is written again or deleted, or else left in place at exit")
+                       .arg(error);
+    Journal(journal);
     LogWriteAction(d, QStringLiteral("ReStart"),
                    QStringLiteral("****** Restart File damaged (") + lastReadFailure + QLatin1Char(')') +
-                       (kept ? QStringLiteral(", kept as ") + RestartFileFolder + name : QString()) +
+                       (kept ? QStringLiteral(", kept as ") + RestartFileFolder + aside
+                             : QStringLiteral(", left in place as ") + RestartFileFolder + RestartFileName) +
                        QStringLiteral(" ******"));
+}
+
+// The damaged restart file that could not be kept aside at the start goes aside by its name,
+// which needs no room, before it is written over or deleted. False when it is still in place.
+bool MoveDamagedRestartFileAside(RelayData& d) {
+    if (!d.RestartFileDamagedInPlace) return true;
+    const QString aside = winpath::toHost(RestartFileFolder + FreeAsideName());
+    const int err =
+        ::rename(QFile::encodeName(RestartHost()).constData(), QFile::encodeName(aside).constData()) == 0
+            ? 0
+            : errno;
+    if (err != 0 && err != ENOENT) {
+        Journal(
+            QStringLiteral("the damaged restart file %1 could not be renamed aside: %2; it is left in place")
+                .arg(RestartHost(), SystemErrorText(err)));
+        return false;
+    }
+    d.RestartFileDamagedInPlace = false;
+    if (QFileInfo::exists(aside))
+        Journal(QStringLiteral("the damaged restart file %1 is kept as %2").arg(RestartHost(), aside));
+    return true;
 }
 
 } // namespace
@@ -439,20 +566,39 @@ bool RestartFileLoad(RelayData& d) {
         // Read at the start, when nobody may be at the screen: what the reader has to say comes
         // from the running window and the journal, and the start does not wait for it.
         const KeepMessagesScope kept;
-        result = RunFileRead(d, RestartFileFolder, RestartFileName, false);
+        lastReadFailure.clear();
+        const QString host = RestartHost();
+        const RegularFileRead file = ReadRegularFileStart(host, RunFileMaxBytes);
+        if (file.refusal == ReadRefusal::TooLarge) {
+            // No valid restart file is that long: something went on writing into it or wrote
+            // over it. It is damage like a cut, and its start is read as far as it goes.
+            Journal(file.reason(host));
+            MsgOpenRunFileError(d, ErrTooLarge);
+            {
+                const NoBoxScope quiet; // its journal line is enough beside the box above
+                ReadRunFileBytes(d, file.bytes);
+            }
+            lastReadFailure = QStringLiteral("Open Run File Error: ") + ErrTooLarge;
+            result = RunFileOpenError;
+        } else if (!file.ok()) {
+            if (file.refusal != ReadRefusal::NotFound) Journal(file.reason(host));
+            return false;
+        } else {
+            result = ReadRunFileBytes(d, file.bytes);
+        }
     }
     if (result != RunFileOk) {
-        if (result != RunFileOpenError) KeepDamagedRestartFile(d);
+        KeepDamagedRestartFile(d);
         return false;
     }
-    Journal(QStringLiteral("crash restart: the schedule is back from %1")
-                .arg(winpath::toHost(RestartFileFolder + RestartFileName)));
+    Journal(QStringLiteral("crash restart: the schedule is back from %1").arg(RestartHost()));
     LogWriteAction(d, QStringLiteral("ReStart"), QStringLiteral("****** System Crashed & Restarted ******"));
     return true;
 }
 
 void RestartFileDelete(RelayData& d) {
-    if (d.RestartFileOwned) FileDeleteIfExists(RestartFileFolder, RestartFileName);
+    if (d.RestartFileOwned && MoveDamagedRestartFileAside(d))
+        FileDeleteIfExists(RestartFileFolder, RestartFileName);
 }
 
 void FileDeleteIfExists(const QString& folder, const QString& name) {

@@ -456,6 +456,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"inside relay 1's record", Head(2 + 5), 2, kRead, kPastEnd, vbExclamation},
         FailCase{"inside the first times", Head(2 + 9 + 1), 3, kTimes, kPastEnd, vbExclamation},
         FailCase{"inside relay 2's record", Head(2 + 21 + 4), 3, kTimes, kPastEnd, vbExclamation},
+        // A last line without its line end was cut inside (23:59 of 23:59:59).
+        FailCase{"inside the last line", GoodFile().chopped(3), 3, kTimes, kPastEnd, vbExclamation},
+        FailCase{"without the last line end", GoodFile().chopped(2), 3, kTimes, kPastEnd, vbExclamation},
+        FailCase{"header without its last line end", "FV.2001.05.01|.b0.r7.t5\r\n 1 ", 2, kRead, kPastEnd,
+                 vbExclamation},
         FailCase{"empty flag line", WithLine(6, ""), 2, kRead, "Type mismatch", vbExclamation},
         FailCase{"count not a number", WithLine(9, "lots"), 2, kRead, "Type mismatch", vbExclamation},
         FailCase{"count too large", WithLine(9, " 40000 "), 2, kRead, "Overflow", vbExclamation},
@@ -482,7 +487,6 @@ TEST_F(RunFileTest, FileEndingAfterItsHeaderLeavesEveryBoardAsItWas) {
     };
     const Case cases[] = {
         {"current layout", "FV.2001.05.01|.b0.r7.t5\r\n 1 \r\n", true},
-        {"no last line end", "FV.2001.05.01|.b0.r7.t5\r\n 1 ", true},
         {"line feeds only", "FV.2001.05.01|.b0.r7.t5\n 1 \n", true},
         {"older layout", "FV.2001.04.15\r\n 1 \r\n", true},
         {"oldest layout", "FV20000424\r\n", false},
@@ -590,7 +594,9 @@ TEST_P(NotARunFileTest, IsRefusedLikeAFileThatCannotBeOpened) {
     boxes.clear();
     test::StderrCapture journal;
     EXPECT_FALSE(RestartFileLoad(d));
-    EXPECT_EQ(boxes.count(), 0u);
+    // A regular file too large for a restart file is a damaged one, told and kept aside; the
+    // others are no restart files at all.
+    EXPECT_EQ(boxes.count(), GetParam().regular ? 1u : 0u);
     EXPECT_TRUE(journal.has({host(RestartFileName), QString::fromLatin1(GetParam().journal)}))
         << journal.text().toStdString();
     // On exit only a regular file is deleted (without waiting for a FIFO's writer).

@@ -18,5 +18,6 @@ set(VX_TESTS_WINDOWS_SOURCES
     test_frmrelay_unattended.cpp
     test_globalsguard.cpp
     test_logwindows.cpp
+    test_restart_damage.cpp
     test_secondary_windows.cpp
     test_startup.cpp)
