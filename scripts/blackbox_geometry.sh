@@ -5,7 +5,7 @@
 # clock and the log viewer are opened and closed again and again, over several starts, without
 # being moved. The stored outer position and size of each window, read from the hive file, never
 # change. Screenshots and the journal go to $OUT (default build/blackbox-geometry). Needs xvfb,
-# openbox, xdotool, x11-apps (xwd) and imagemagick.
+# openbox, xdotool, x11-apps (xwd), x11-utils (xprop, xwininfo) and imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=tests/support/blackbox.sh
@@ -23,28 +23,6 @@ check() { # description, command...
     if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
 }
 stored() { sed -n "s/^\"$1\"=\"\(.*\)\"\r\?$/\1/p" "$scratch/prefix/system.reg"; }
-windows() { xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null || true; }
-# A loaded machine (the suite under the sanitizers) can take seconds to open or close a window.
-waitwin() { # name pattern; sets w
-    w=
-    for _ in $(seq 300); do
-        w=$(windows "$1" | head -1)
-        [ -n "$w" ] && return 0
-        sleep 0.1
-    done
-    echo "FAIL no window $1"
-    exit 1
-}
-gone() {
-    for _ in $(seq 300); do [ -z "$(windows "$1")" ] && return 0; sleep 0.1; done
-    echo "FAIL window $1 did not close"
-    exit 1
-}
-shot() { xwd -root -silent | /usr/bin/convert xwd:- "$out/$1.png"; }
-menu() { # keys on the main window
-    xdotool windowactivate --sync "$main" 2>/dev/null || true
-    xdotool key --window "$main" "$@"
-}
 
 declare -A first
 remember() { # window name, round: the first stored value, later ones must equal it
@@ -61,30 +39,30 @@ remember() { # window name, round: the first stored value, later ones must equal
 for start in 1 2 3; do
     "$prog" 2>>"$out/journal.txt" &
     pid=$!
-    waitwin '^New$'
+    bb_waitwin "$pid" '^New$'
     main=$w
-    sleep 1
     for round in 1 2; do
-        menu alt+h Down Down Return # Help > Time Window (Show)
-        waitwin '^Time$'
-        sleep 0.5
-        [ "$start$round" = 11 ] && shot clock
-        menu alt+h Down Down Return # Help > Time Window (Remove)
-        gone '^Time$'
+        # The window stores its place when it closes, before it goes from the screen.
+        bb_menu "$pid" "$main" alt+h Down Down Return # Help > Time Window (Show)
+        bb_waitwin "$pid" '^Time$'
+        [ "$start$round" = 11 ] && bb_shot "$w" "$out/clock.png"
+        bb_menu "$pid" "$main" alt+h Down Down Return # Help > Time Window (Remove)
+        bb_gone "$pid" '^Time$'
         remember frmTime "start $start, round $round"
 
-        menu alt+t Down Return # Tool > View Log File, then open the file it offers
-        waitwin '^Select LogFile$'
-        sleep 0.3
+        # Tool > View Log File, then open the file it offers.
+        bb_menu "$pid" "$main" alt+t Down Return
+        bb_waitwin "$pid" '^Select LogFile$'
+        bb_activate "$w"
         xdotool key Return
-        waitwin 'Vorlix_.*\.Log$'
-        sleep 0.5
-        [ "$start$round" = 11 ] && shot viewer
-        xdotool windowactivate --sync "$w" 2>/dev/null || true
-        xdotool key alt+F4
-        gone 'Vorlix_.*\.Log$'
+        bb_waitwin "$pid" 'Vorlix_.*\.Log$'
+        [ "$start$round" = 11 ] && bb_shot "$w" "$out/viewer.png"
+        bb_activate "$w"
+        xdotool key alt+F4 # the window manager's close
+        bb_gone "$pid" 'Vorlix_.*\.Log$'
         remember frmLogFileViewer "start $start, round $round"
     done
+    [ "$start" = 1 ] && bb_shot "$main" "$out/main.png"
     kill -TERM "$pid"
     wait "$pid" || true
     remember frmRelay "start $start"

@@ -8,22 +8,18 @@
 #      shows the restart caption with the edit back.
 #   3. kill -9 stays a crash: the restart file stays and the next start restarts.
 # Screenshots and the journal go to $OUT (default build/blackbox). Needs xvfb, openbox, xdotool,
-# x11-apps (xwd), x11-utils (xprop) and imagemagick.
+# x11-apps (xwd), x11-utils (xprop, xwininfo) and imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=tests/support/blackbox.sh
 . tests/support/blackbox.sh
 # shellcheck source=tests/support/configured_hive.sh
 . tests/support/configured_hive.sh
-blackbox_session build/blackbox xprop xwd /usr/bin/convert
+blackbox_session build/blackbox xwd /usr/bin/convert
 # A configuration as the configuration window saves it: emulation mode, logging into c:\.
 configured_hive "$scratch/prefix/system.reg" 1
 
 restart="$scratch/prefix/drive_c/VXRestart.run"
-waitfor() { # up to 20 s for a command to succeed
-    for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 failures=0
 check() { # description, command...
     local what=$1
@@ -36,17 +32,11 @@ pid=
 start() { # starts the program and waits for its main window; sets pid and win
     "$prog" 2>>"$out/journal.txt" &
     pid=$!
-    win=
-    for _ in $(seq 300); do
-        win=$(xdotool search --all --onlyvisible --pid "$pid" --name '^(New|AUTOMATIC RESTART following System Crash)$' 2>/dev/null | head -1 || true)
-        [ -n "$win" ] && break
-        sleep 0.1
-    done
-    [ -n "$win" ] || { echo "FAIL the main window did not appear"; exit 1; }
-    sleep 1.5 # a few ticks
+    bb_waitwin "$pid" '^(New|AUTOMATIC RESTART following System Crash)$'
+    win=$w
 }
 caption() { xdotool getwindowname "$win"; }
-shot() { xwd -root -silent | /usr/bin/convert xwd:- "$out/$1.png"; }
+shot() { bb_shot "$win" "$out/$1.png"; }
 stop() { # signal; sets rc
     kill "-$1" "$pid"
     rc=0
@@ -71,11 +61,12 @@ check "the next start shows New" [ "$(caption)" = New ]
 check "the log has no System Crashed line" bash -c "! grep -q 'System Crashed' <<<\"\$1\"" _ "$(logs)"
 
 # 2. Unsaved edits: SIGTERM keeps them in the restart file.
-xdotool windowactivate --sync "$win" 2>/dev/null || true
-xdotool key --window "$win" ctrl+a
-xdotool type --window "$win" --delay 20 Hothouse
-xdotool key --window "$win" Tab
-check "the edit is in the restart file" waitfor grep -qs Hothouse "$restart"
+# A new window starts with the focus in relay 1's name.
+bb_activate "$win"
+xdotool key ctrl+a
+xdotool type --delay 20 Hothouse
+xdotool key Tab
+check "the edit is in the restart file" bb_until 300 grep -qs Hothouse "$restart"
 shot 3-edited
 stop TERM
 check "SIGTERM with unsaved edits ends with exit code 0" [ "$rc" = 0 ]
