@@ -22,6 +22,11 @@ check() { # description, command...
     shift
     if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
 }
+todays_log() { # the newest daily log's name
+    local logs
+    logs=$(cd "$scratch/prefix/drive_c" 2>/dev/null && find . -maxdepth 1 -name 'Vorlix_*.Log' | sort | tail -n1)
+    [ -n "$logs" ] && echo "${logs#./}"
+}
 stored() { sed -n "s/^\"$1\"=\"\(.*\)\"\r\?$/\1/p" "$scratch/prefix/system.reg"; }
 
 declare -A first
@@ -41,6 +46,8 @@ for start in 1 2 3; do
     pid=$!
     bb_waitwin "$pid" '^New$'
     main=$w
+    # The daily log is there once the program has written its first line.
+    bb_until 300 todays_log >/dev/null || bb_fail "no daily log in drive_c"
     for round in 1 2; do
         # The window stores its place when it closes, before it goes from the screen.
         bb_menu "$pid" "$main" alt+h Down Down Return # Help > Time Window (Show)
@@ -50,10 +57,14 @@ for start in 1 2 3; do
         bb_gone "$pid" '^Time$'
         remember frmTime "start $start, round $round"
 
-        # Tool > View Log File, then open the file it offers.
+        # Tool > View Log File, and in the file dialog today's log, typed into the name box: the
+        # box first holds the configured log name, which is no file, and only now and then the
+        # file the list shows once it has been read.
         bb_menu "$pid" "$main" alt+t Down Return
         bb_waitwin "$pid" '^Select LogFile$'
         bb_activate "$w"
+        xdotool key alt+n ctrl+a # File name
+        xdotool type --delay 20 "$(todays_log)"
         xdotool key Return
         bb_waitwin "$pid" 'Vorlix_.*\.Log$'
         [ "$start$round" = 11 ] && bb_shot "$w" "$out/viewer.png"

@@ -73,6 +73,18 @@ bb_until() {
     return 1
 }
 
+# `bb_fail MESSAGE`: ends the run with the message, leaving a picture of every window of the
+# program on the screen in $out (fail-<window>.png) to show what the script met instead.
+bb_fail() {
+    echo "FAIL $1"
+    local w
+    for w in $(xdotool search --all --onlyvisible --class '^Vorlix$' 2>/dev/null); do
+        xwd -id "$w" -silent 2>/dev/null | /usr/bin/convert xwd:- "$out/fail-$w.png" 2>/dev/null || true
+        echo "     window $w: $(xdotool getwindowname "$w" 2>/dev/null || true), picture fail-$w.png"
+    done
+    exit 1
+}
+
 # `bb_windows PID PATTERN`: the mapped windows of the program whose title matches.
 bb_windows() {
     xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null || true
@@ -82,8 +94,7 @@ bb_windows() {
 bb_waitwin() {
     w=
     bb_until 300 bb_findwin "$1" "$2" && return 0
-    echo "FAIL no window $2"
-    exit 1
+    bb_fail "no window $2"
 }
 bb_findwin() {
     w=$(bb_windows "$1" "$2" | head -1)
@@ -93,8 +104,7 @@ bb_findwin() {
 # `bb_gone PID PATTERN`: waits until no window of the program with that title is mapped.
 bb_gone() {
     bb_until 300 bb_nowin "$1" "$2" && return 0
-    echo "FAIL window $2 did not close"
-    exit 1
+    bb_fail "window $2 did not close"
 }
 bb_nowin() { [ -z "$(bb_windows "$1" "$2")" ]; }
 
@@ -103,8 +113,7 @@ bb_nowin() { [ -z "$(bb_windows "$1" "$2")" ]; }
 bb_activate() {
     xdotool windowactivate "$1" 2>/dev/null || true
     bb_until 300 bb_focused "$1" && return 0
-    echo "FAIL window $1 ($(xdotool getwindowname "$1" 2>/dev/null)) did not get the focus"
-    exit 1
+    bb_fail "window $1 ($(xdotool getwindowname "$1" 2>/dev/null)) did not get the focus"
 }
 bb_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
@@ -116,12 +125,9 @@ bb_menu() {
     shift 3
     bb_activate "$win"
     xdotool key "$opener"
-    bb_until 300 bb_menu_open "$pid" || { echo "FAIL the menu of $opener did not open"; exit 1; }
+    bb_until 300 bb_menu_open "$pid" || bb_fail "the menu of $opener did not open"
     xdotool key "$@"
-    bb_until 300 bb_menu_closed "$pid" || {
-        echo "FAIL the menu of $opener did not close after $*"
-        exit 1
-    }
+    bb_until 300 bb_menu_closed "$pid" || bb_fail "the menu of $opener did not close after $*"
 }
 # An open menu is a window of the program that the window manager does not frame (its type
 # property says a menu only now and then); the pointer rests in a corner, away from anything that
