@@ -54,22 +54,26 @@ namespace {
 
 using namespace vx;
 
-// Eight relays with every pair filled and a mix of codes, on a board at H300 / H301.
-void Schedule(RelayData& d) {
+// Eight relays a board with every pair filled and a mix of codes, on boards at H300 / H301,
+// H310 / H311 and so on; boards beyond `boards` are left without ports.
+void Schedule(RelayData& d, int boards = 1) {
     ConfigRecord = ConfigRecordType{};
-    BoardRecord& b = ConfigRecord.Boards[0];
-    b.BaseAddress = 0x300;
-    b.InputAddress = 0x301;
-    b.LogBoard = 1;
+    for (int n = 0; n < boards; ++n) {
+        BoardRecord& b = ConfigRecord.Boards[static_cast<std::size_t>(n)];
+        b.BaseAddress = static_cast<std::int16_t>(0x300 + 0x10 * n);
+        b.InputAddress = static_cast<std::int16_t>(0x301 + 0x10 * n);
+        b.LogBoard = 1;
+    }
     ConfigRecord.LoggingOnOff = true;
     ConfigRecord.LogFilePath = QStringLiteral("c:\\");
     ScheduleInitRecords(d);
     const char* codes[] = {"EO", "TH", "MH", "BH", "3H", "5", "OS", "SS"};
-    for (int r = 0; r < 8; ++r) {
-        d.ScheduleRecords[r].DayHrEvenOdd = QLatin1String(codes[r]);
+    for (int slot = 0; slot < boards * RelaysPerBoard; ++slot) {
+        const int r = slot % RelaysPerBoard;
+        d.ScheduleRecords[static_cast<std::size_t>(slot)].DayHrEvenOdd = QLatin1String(codes[r]);
         for (int k = 0; k < 6; ++k) {
-            d.StartTime[r * 6 + k] = QStringLiteral("%1:05").arg(2 * k + 6, 2, 10, QLatin1Char('0'));
-            d.EndTime[r * 6 + k] = QStringLiteral("%1:55").arg(2 * k + 7, 2, 10, QLatin1Char('0'));
+            d.StartTime[slot * 6 + k] = QStringLiteral("%1:05").arg(2 * k + 6, 2, 10, QLatin1Char('0'));
+            d.EndTime[slot * 6 + k] = QStringLiteral("%1:55").arg(2 * k + 7, 2, 10, QLatin1Char('0'));
         }
     }
 }
@@ -91,10 +95,10 @@ void Tick(RelayData& d) {
     LogWriteStateLine(d, s, i, now);
 }
 
-// The floor: 48 pairs already in seconds, the in-pair test for each, eight bits, one read and
-// one write of the output port, and one reading of the local time.
+// The floor: 48 pairs a board already in seconds, the in-pair test for each, eight bits, one
+// read and one write of each board's output port, and one reading of the local time.
 struct EngineFloor {
-    EngineFloor() {
+    explicit EngineFloor(int boardCount) : boards(boardCount) {
         for (int r = 0; r < 8; ++r)
             for (int k = 0; k < 6; ++k) {
                 start[r * 6 + k] = (2 * k + 6) * 3600 + 5 * 60;
@@ -106,26 +110,32 @@ struct EngineFloor {
         tm parts{};
         localtime_r(&now, &parts);
         const int t = parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec;
-        std::uint8_t bits = 0;
-        for (int r = 0; r < 8; ++r)
-            for (int k = 0; k < 6; ++k)
-                if (start[r * 6 + k] < t && t < end[r * 6 + k]) bits |= std::uint8_t(1u << r);
-        const auto old = static_cast<std::uint8_t>(In8255(0x300));
-        if (old != bits) Out8255(0x300, bits);
+        for (int b = 0; b < boards; ++b) {
+            std::uint8_t bits = 0;
+            for (int r = 0; r < 8; ++r)
+                for (int k = 0; k < 6; ++k)
+                    if (start[r * 6 + k] < t && t < end[r * 6 + k]) bits |= std::uint8_t(1u << r);
+            const auto port = static_cast<std::int16_t>(0x300 + 0x10 * b);
+            const auto old = static_cast<std::uint8_t>(In8255(port));
+            if (old != bits) Out8255(port, bits);
+        }
     }
+    int boards;
     std::array<int, 48> start{}, end{};
 };
 
-// The tick as the program runs it, on the system clock (the log writes its line once a minute).
+// The tick as the program runs it, on the system clock (the log writes its line once a minute),
+// with the schedule on range(0) boards.
 void BM_EngineTick(benchmark::State& state) {
+    const int boards = static_cast<int>(state.range(0));
     vorlixio::SimulatedBus bus;
     bus.install();
     RelayData d;
-    Schedule(d);
+    Schedule(d, boards);
     Tick(d);
     Tick(d);
     bus.clearLog();
-    const EngineFloor floor;
+    const EngineFloor floor(boards);
     long allocs = 0, ticks = 0;
     bench::Rounds rounds;
     int round = 0;
@@ -149,13 +159,19 @@ void BM_EngineTick(benchmark::State& state) {
     rounds.report(state);
     state.counters["allocs_per_tick"] = ticks ? double(allocs) / double(ticks) : 0;
 }
-BENCHMARK(BM_EngineTick)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
+// One board, and four where this build runs four.
+BENCHMARK(BM_EngineTick)
+    ->ArgName("boards")
+    ->DenseRange(1, HighestBoardIndex >= 3 ? 4 : 1, 3)
+    ->UseManualTime()
+    ->Iterations(30)
+    ->Unit(benchmark::kMicrosecond);
 
 // The run file written as the program writes it, beside its bytes written once, atomically (a
 // new file synced and renamed into place).
 void BM_RunFileWrite(benchmark::State& state) {
     RelayData d;
-    Schedule(d);
+    Schedule(d, static_cast<int>(state.range(0)));
     RunFileWrite(d, QStringLiteral("c:\\"), QStringLiteral("bench.run"));
     const QString file = winpath::toHost(QStringLiteral("c:\\bench.run"));
     QFile f(file);
@@ -181,12 +197,17 @@ void BM_RunFileWrite(benchmark::State& state) {
     }
     rounds.report(state);
 }
-BENCHMARK(BM_RunFileWrite)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFileWrite)
+    ->ArgName("boards")
+    ->DenseRange(1, HighestBoardIndex >= 3 ? 4 : 1, 3)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMicrosecond);
 
 // The run file read into the schedule, beside reading the file and splitting it into lines.
 void BM_RunFileRead(benchmark::State& state) {
     RelayData d;
-    Schedule(d);
+    Schedule(d, static_cast<int>(state.range(0)));
     RunFileWrite(d, QStringLiteral("c:\\"), QStringLiteral("bench.run"));
     const QString file = winpath::toHost(QStringLiteral("c:\\bench.run"));
     bench::Rounds rounds;
@@ -209,7 +230,12 @@ void BM_RunFileRead(benchmark::State& state) {
     }
     rounds.report(state);
 }
-BENCHMARK(BM_RunFileRead)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunFileRead)
+    ->ArgName("boards")
+    ->DenseRange(1, HighestBoardIndex >= 3 ? 4 : 1, 3)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -25,7 +25,12 @@ public:
         }
         tm parts{};
         if (!localtime_r(&secs, &parts)) return Clock::local();
-        return LocalTime{QDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday),
+        // The local date as a day number: the local seconds since 1970-01-01, whose Julian day
+        // is 2440588, in whole days (rounded down for a clock before 1970). The same date as
+        // the parts name, without working the calendar out from them.
+        const long long local = static_cast<long long>(secs) + parts.tm_gmtoff;
+        const long long days = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
+        return LocalTime{QDate::fromJulianDay(days + 2440588),
                          std::min(parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec, 86399)};
     }
     std::uint32_t tickCount() const override {

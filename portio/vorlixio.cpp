@@ -2,6 +2,7 @@
 #include "vorlixio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <cerrno>
 #include <cstdio>
@@ -83,6 +84,11 @@ State& state() {
     return s;
 }
 
+// State::failed, readable without the lock: the engine asks on every port access of every tick.
+std::atomic<bool> failedSeen{false};
+// Bumped by every revocation of the grants, readable without the lock.
+std::atomic<unsigned> revocations{0};
+
 bool InWindow(uint16_t port) {
     return port >= VORLIXIO_FIRST_PORT && port <= VORLIXIO_LAST_PORT;
 }
@@ -104,6 +110,7 @@ std::string WindowText() {
 void NoteFailure(State& s, uint16_t port, int reason, const std::string& why) {
     if (s.failed) return;
     s.failed = true;
+    failedSeen.store(true, std::memory_order_release);
     s.failedPort = port;
     s.failureReason = reason;
     s.failure = why;
@@ -237,6 +244,11 @@ void VorlixIO_RevokeAll(void) {
     std::lock_guard guard(s.lock);
     s.granted.reset();
     s.readable.reset();
+    revocations.fetch_add(1, std::memory_order_release);
+}
+
+unsigned VorlixIO_GrantRevocations(void) {
+    return revocations.load(std::memory_order_acquire);
 }
 
 int VorlixIO_PortGranted(int16_t port) {
@@ -293,9 +305,7 @@ void VorlixIO_SetSystem(const VorlixIOSystem* system) {
 }
 
 int VorlixIO_Failed(void) {
-    State& s = state();
-    std::lock_guard guard(s.lock);
-    return s.failed ? 1 : 0;
+    return failedSeen.load(std::memory_order_acquire) ? 1 : 0;
 }
 
 int VorlixIO_FailedPort(void) {
@@ -320,6 +330,7 @@ void VorlixIO_ResetFailure(void) {
     State& s = state();
     std::lock_guard guard(s.lock);
     s.failed = false;
+    failedSeen.store(false, std::memory_order_release);
     s.failedPort = 0;
     s.failureReason = VORLIXIO_FAIL_NONE;
     s.failure.clear();

@@ -75,6 +75,10 @@ VORLIXIO_API void VorlixIO_RevokeReads(void);
 // Revokes every grant, the reads of VorlixIO_GrantReads too.
 VORLIXIO_API void VorlixIO_RevokeAll(void);
 VORLIXIO_API int VorlixIO_PortGranted(int16_t port);
+// Counts the revocations of the boards' grants (VorlixIO_RevokeAll), read without taking the
+// library's lock: grants once given stay until a revocation, so a caller that granted its
+// ports and sees the same count again knows they are still in place.
+VORLIXIO_API unsigned VorlixIO_GrantRevocations(void);
 // Accesses refused so far (not granted, or no hardware access).
 VORLIXIO_API unsigned VorlixIO_RefusedCount(void);
 

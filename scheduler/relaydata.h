@@ -69,7 +69,24 @@ class PairTimeText {
 public:
     PairTimeText() = default;
     PairTimeText(const QString& text) { *this = text; } // NOLINT: reads as the text it holds
+    PairTimeText(const PairTimeText&) = default;
+    PairTimeText(PairTimeText&&) = default;
+    ~PairTimeText() = default;
     PairTimeText& operator=(const QString& text);
+    PairTimeText& operator=(const PairTimeText& other) {
+        text_ = other.text_;
+        seconds_ = other.seconds_;
+        blank_ = other.blank_;
+        ++changes;
+        return *this;
+    }
+    PairTimeText& operator=(PairTimeText&& other) noexcept {
+        text_ = std::move(other.text_);
+        seconds_ = other.seconds_;
+        blank_ = other.blank_;
+        ++changes;
+        return *this;
+    }
     PairTimeText& operator=(const char* text) { return *this = QString::fromUtf8(text); }
 
     const QString& text() const { return text_; }
@@ -81,6 +98,10 @@ public:
     bool blank() const { return blank_; }
     // The time of day in whole seconds; -1 when the text is not a time (a damaged file).
     int seconds() const { return seconds_; }
+
+    // Counts every setting of any pair text, so that what the tick keeps of the pairs (their
+    // seconds in one list per relay) is made again after any of them was set.
+    static inline std::uint64_t changes = 0;
 
     friend bool operator==(const PairTimeText& a, const PairTimeText& b) { return a.text_ == b.text_; }
     friend bool operator!=(const PairTimeText& a, const PairTimeText& b) { return a.text_ != b.text_; }
@@ -104,6 +125,17 @@ struct RelayTextCache {
     QString days;
     std::uint8_t dayMask = 0; // bit w set: weekday w (1 Sunday .. 7 Saturday) selected
     bool daysValid = false;
+    // The relay's filled pairs (both texts set) in order, with the check the code gives each,
+    // as they were at PairTimeText::changes == pairsAt and for the code above. A plain pair
+    // holds its span; one with a text that is no time an empty one.
+    struct FilledPair {
+        int start, end;
+        int k; // 0 = pair 1
+        PairRule rule;
+    };
+    std::array<FilledPair, PairsPerRelay> pairs{};
+    int pairCount = 0;
+    std::uint64_t pairsAt = ~std::uint64_t(0);
 };
 
 struct RelayData {

@@ -59,6 +59,7 @@ void ScheduleInitRecords(RelayData& d) {
 }
 
 PairTimeText& PairTimeText::operator=(const QString& text) {
+    ++changes;
     text_ = text;
     blank_ = IsBlankTime(text);
     const std::optional<int> s = blank_ ? std::nullopt : ParseTimeOfDay(text);
@@ -68,40 +69,77 @@ PairTimeText& PairTimeText::operator=(const QString& text) {
 
 namespace {
 
-// A cached copy shares the text it was taken from until that text is set anew.
-bool SameText(const QString& cached, const QString& text) {
-    return (cached.isSharedWith(text) && cached.size() == text.size()) || cached == text;
+// A cached copy shares the characters of the text it was taken from until that text is set
+// anew: a copy shares the buffer, and a literal's characters never change. Only a text that was
+// set again is compared.
+inline bool SameText(const QString& cached, const QString& text) {
+    return (cached.constData() == text.constData() && cached.size() == text.size()) || cached == text;
+}
+
+void RefreshDayCode(RelayTextCache& e, const QString& code) {
+    e.code = code;
+    e.info = DayCodeOf(code);
+    e.codeValid = true;
+    e.pairsAt = ~std::uint64_t(0); // the pairs' checks follow the code
+}
+
+void RefreshDayMask(RelayTextCache& e, const QString& days) {
+    std::uint8_t mask = 0;
+    if (DaysWordSelectsEveryDay(days)) {
+        mask = 0xFE;
+    } else {
+        for (int w = 1; w <= 7; ++w)
+            if (days.contains(QChar(u'0' + w))) mask |= std::uint8_t(1u << w);
+    }
+    e.days = days;
+    e.dayMask = mask;
+    e.daysValid = true;
+}
+
+// The tick's own look-ups, in line: a text is worked out again only when it was set anew.
+inline const DayCodeInfo& DayCodeFor(RelayTextCache& e, const ScheduleRecord& rec) {
+    if (!e.codeValid || !SameText(e.code, rec.DayHrEvenOdd)) RefreshDayCode(e, rec.DayHrEvenOdd);
+    return e.info;
+}
+
+inline std::uint8_t DayMaskFor(RelayTextCache& e, const ScheduleRecord& rec) {
+    if (!e.daysValid || !SameText(e.days, rec.DaysOfWeek)) RefreshDayMask(e, rec.DaysOfWeek);
+    return e.dayMask;
+}
+
+// The relay's filled pairs, made again whenever any pair text or the code was set since; the
+// code must be up to date.
+inline const RelayTextCache& FilledPairsFor(RelayTextCache& e, const RelayData& d, int slot) {
+    if (e.pairsAt == PairTimeText::changes) return e;
+    e.pairCount = 0;
+    for (int k = 0; k <= HighestPairIndex; ++k) {
+        const int ts = slot * PairsPerRelay + k;
+        if (!PairFilled(d, ts)) continue;
+        const PairRule rule = e.info.rule(k);
+        int start = d.StartTime[ts].seconds(), end = d.EndTime[ts].seconds();
+        const bool inPairTest = rule == PairRule::Plain || rule == PairRule::EvenOddDay ||
+                                rule == PairRule::EvenOddHour || rule == PairRule::EvenOddMinute ||
+                                rule == PairRule::EvenOddSecond;
+        if (inPairTest && (start < 0 || end < 0)) {
+            start = 86400; // a text that is no time: no second lies inside
+            end = 0;
+        }
+        e.pairs[static_cast<std::size_t>(e.pairCount++)] = {start, end, k, rule};
+    }
+    e.pairsAt = PairTimeText::changes;
+    return e;
 }
 
 } // namespace
 
 const DayCodeInfo& RelayDayCode(const RelayData& d, int slot) {
-    RelayTextCache& e = d.textCache[static_cast<std::size_t>(slot)];
-    const QString& code = d.ScheduleRecords[static_cast<std::size_t>(slot)].DayHrEvenOdd;
-    if (!e.codeValid || !SameText(e.code, code)) {
-        e.code = code;
-        e.info = DayCodeOf(code);
-        e.codeValid = true;
-    }
-    return e.info;
+    return DayCodeFor(d.textCache[static_cast<std::size_t>(slot)],
+                      d.ScheduleRecords[static_cast<std::size_t>(slot)]);
 }
 
 std::uint8_t RelayDayMask(const RelayData& d, int slot) {
-    RelayTextCache& e = d.textCache[static_cast<std::size_t>(slot)];
-    const QString& days = d.ScheduleRecords[static_cast<std::size_t>(slot)].DaysOfWeek;
-    if (!e.daysValid || !SameText(e.days, days)) {
-        std::uint8_t mask = 0;
-        if (DaysWordSelectsEveryDay(days)) {
-            mask = 0xFE;
-        } else {
-            for (int w = 1; w <= 7; ++w)
-                if (days.contains(QChar(u'0' + w))) mask |= std::uint8_t(1u << w);
-        }
-        e.days = days;
-        e.dayMask = mask;
-        e.daysValid = true;
-    }
-    return e.dayMask;
+    return DayMaskFor(d.textCache[static_cast<std::size_t>(slot)],
+                      d.ScheduleRecords[static_cast<std::size_t>(slot)]);
 }
 
 bool ScheduleDayOfWeekOk(const RelayData& d, int slot, int weekday) {
@@ -236,7 +274,7 @@ void ScheduleCheckTimeAll(RelayData& d) {
 
 void ScheduleCheckTimeAll(RelayData& d, const LocalTime& now, std::uint32_t tick) {
     const int weekday = weekdayOf(now.date);
-    const int dayOfMonth = now.date.day();
+    int dayOfMonth = 0; // read when an even/odd-day code asks
     const int t = now.seconds;
 
     for (int b = 0; b <= HighestBoardIndex; ++b) {
@@ -249,30 +287,41 @@ void ScheduleCheckTimeAll(RelayData& d, const LocalTime& now, std::uint32_t tick
                 rec.WantedState = 1;
                 continue;
             }
-            if (!ScheduleDayOfWeekOk(d, slot, weekday)) continue;
+            RelayTextCache& cache = d.textCache[static_cast<std::size_t>(slot)];
+            if ((DayMaskFor(cache, rec) & (1u << weekday)) == 0) continue;
 
-            const DayCodeInfo& code = RelayDayCode(d, slot);
+            DayCodeFor(cache, rec); // first: the pairs' checks follow the code
             const int pair1 = slot * PairsPerRelay;
-            for (int k = 0; k <= HighestPairIndex; ++k) {
-                const int ts = pair1 + k;
-                d.PairOn[ts] = false;
-                if (!PairFilled(d, ts)) continue;
-
-                switch (code.rule(k)) {
+            std::fill_n(d.PairOn.begin() + pair1, PairsPerRelay, false);
+            const RelayTextCache& filled = FilledPairsFor(cache, d, slot);
+            for (int i = 0; i < filled.pairCount; ++i) {
+                const RelayTextCache::FilledPair& p = filled.pairs[static_cast<std::size_t>(i)];
+                const int ts = pair1 + p.k;
+                if (p.rule == PairRule::Plain) {
+                    // The common case, in line.
+                    if (p.start < t && t < p.end) hit(d, slot, ts);
+                    continue;
+                }
+                switch (p.rule) {
                 case PairRule::Plain:
-                    ScheduleCheckPair(d, slot, ts, t);
                     break;
+                // The even/odd codes, as ScheduleCheckEvenOdd* check them, in line.
                 case PairRule::EvenOddDay:
-                    ScheduleCheckEvenOddDay(d, slot, ts, t, dayOfMonth);
+                    if (!(p.start < t && t < p.end)) break;
+                    if (dayOfMonth == 0) dayOfMonth = now.date.day();
+                    if (parityWanted(cache.info, p.rule, dayOfMonth)) hit(d, slot, ts);
                     break;
                 case PairRule::EvenOddHour:
-                    ScheduleCheckEvenOddHour(d, slot, ts, t);
+                    if (p.start < t && t < p.end && parityWanted(cache.info, p.rule, t / HourSeconds))
+                        hit(d, slot, ts);
                     break;
                 case PairRule::EvenOddMinute:
-                    ScheduleCheckEvenOddMinute(d, slot, ts, t);
+                    if (p.start < t && t < p.end && parityWanted(cache.info, p.rule, t / 60 % 60))
+                        hit(d, slot, ts);
                     break;
                 case PairRule::EvenOddSecond:
-                    ScheduleCheckEvenOddSecond(d, slot, ts, t);
+                    if (p.start < t && t < p.end && parityWanted(cache.info, p.rule, t % 60))
+                        hit(d, slot, ts);
                     break;
                 case PairRule::WeekendSkip:
                     ScheduleCheckWeekendSkip(d, slot, ts, pair1, t, weekday);

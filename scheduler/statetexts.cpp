@@ -17,7 +17,7 @@ QString BuildStateText(std::uint8_t byte) {
 } // namespace
 
 // Every tick turns its register bytes into texts: the 256 texts are made once and then shared.
-QString StateText(std::uint8_t byte) {
+const QString& StateText(std::uint8_t byte) {
     static const std::array<QString, 256> texts = [] {
         std::array<QString, 256> t;
         for (int b = 0; b < 256; ++b)

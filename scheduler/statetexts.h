@@ -12,7 +12,7 @@ namespace vx {
 
 using StateTexts = std::array<QString, HighestBoardIndex + 1>;
 
-QString StateText(std::uint8_t byte);
+const QString& StateText(std::uint8_t byte);
 StateTexts StatesToText(const BoardBytes& bytes);
 
 } // namespace vx

@@ -19,6 +19,17 @@ bool EmulationOn() {
     return ConfigRecord.RunNoBoards;
 }
 
+// The library's window, as its header gives it (VorlixIO_PortInWindow), tested here: every port
+// access of every tick asks.
+inline bool PortAllowed(std::int16_t port) {
+    const auto p = static_cast<std::uint16_t>(port);
+    return port == 0 || (p >= VORLIXIO_FIRST_PORT && p <= VORLIXIO_LAST_PORT);
+}
+
+inline bool PortsAllowed(std::int16_t base, std::int16_t input, std::int16_t cntl) {
+    return PortAllowed(base) && PortAllowed(input) && PortAllowed(cntl);
+}
+
 const BoardRecord* BoardAt(int board) {
     if (board < 0 || board >= BoardRecordCount) return nullptr;
     return &ConfigRecord.Boards[static_cast<std::size_t>(board)];
@@ -35,14 +46,23 @@ bool PortTextNotRead(int board) {
 
 // The grants last handed to the port library: the output, input and control port of each
 // board, or nothing for a board that is not driven. The library is told again whenever the
-// record holds other values (the configuration windows change it in place).
+// record holds other values (the configuration windows change it in place), or the library
+// revoked the grants since (its count of revocations moved on): a grant once given stays until
+// a revocation, so the count tells without asking the library for every port of every tick.
 struct GrantedPorts {
     std::array<std::array<std::int16_t, 3>, HighestBoardIndex + 1> ports{};
-    std::array<bool, HighestBoardIndex + 1> driven{};
+    std::array<bool, HighestBoardIndex + 1> unread{}; // a port text the load could not read
     bool valid = false;
     bool operator==(const GrantedPorts&) const = default;
+
+    // Whether the board is driven follows from its ports and texts alone.
+    bool driven(int b) const {
+        const auto& p = ports[static_cast<std::size_t>(b)];
+        return PortsAllowed(p[0], p[1], p[2]) && !unread[static_cast<std::size_t>(b)];
+    }
 };
 GrantedPorts grantedPorts;
+unsigned grantedAtRevocation = 0;
 
 GrantedPorts WantedGrants() {
     GrantedPorts g;
@@ -50,24 +70,26 @@ GrantedPorts WantedGrants() {
     for (int b = 0; b <= HighestBoardIndex; ++b) {
         const BoardRecord& r = ConfigRecord.Boards[static_cast<std::size_t>(b)];
         g.ports[static_cast<std::size_t>(b)] = {r.BaseAddress, r.InputAddress, r.CntlAddress};
-        g.driven[static_cast<std::size_t>(b)] =
-            BoardPortsAllowed(r.BaseAddress, r.InputAddress, r.CntlAddress) && !PortTextNotRead(b);
+        g.unread[static_cast<std::size_t>(b)] = PortTextNotRead(b);
     }
     return g;
 }
 
-bool GrantsInPlace(const GrantedPorts& g) {
+// The record holds the ports and texts the grants were given for.
+bool GrantsFollowRecord() {
+    if (!grantedPorts.valid) return false;
     for (int b = 0; b <= HighestBoardIndex; ++b) {
-        if (!g.driven[static_cast<std::size_t>(b)]) continue;
-        for (std::int16_t p : g.ports[static_cast<std::size_t>(b)])
-            if (p != 0 && !VorlixIO_PortGranted(p)) return false;
+        const BoardRecord& r = ConfigRecord.Boards[static_cast<std::size_t>(b)];
+        const auto& p = grantedPorts.ports[static_cast<std::size_t>(b)];
+        if (p[0] != r.BaseAddress || p[1] != r.InputAddress || p[2] != r.CntlAddress ||
+            grantedPorts.unread[static_cast<std::size_t>(b)] != PortTextNotRead(b))
+            return false;
     }
     return true;
 }
 
 void EnsureGrants() {
-    const GrantedPorts g = WantedGrants();
-    if (g != grantedPorts || !GrantsInPlace(g)) BoardsGrantPorts();
+    if (grantedAtRevocation != VorlixIO_GrantRevocations() || !GrantsFollowRecord()) BoardsGrantPorts();
 }
 
 std::uint8_t PortRead(std::int16_t port) {
@@ -82,7 +104,7 @@ void PortWrite(std::int16_t port, std::uint8_t value) {
 // A board is driven outside emulation mode when all of its ports are allowed and were read;
 // otherwise it runs in emulation like every board in emulation mode.
 bool Driven(int board, std::int16_t base, std::int16_t input, std::int16_t cntl) {
-    return !EmulationOn() && BoardPortsAllowed(base, input, cntl) && !PortTextNotRead(board);
+    return !EmulationOn() && PortsAllowed(base, input, cntl) && !PortTextNotRead(board);
 }
 
 // The emulated output register that stands for an output port: the first board (in index order)
@@ -151,19 +173,20 @@ void RelayView::ShowNotice(Notice /*kind*/, const QString& text) {
 }
 
 bool BoardPortAllowed(std::int16_t port) {
-    return port == 0 || VorlixIO_PortInWindow(port) != 0;
+    return PortAllowed(port);
 }
 
 bool BoardPortsAllowed(std::int16_t base, std::int16_t input, std::int16_t cntl) {
-    return BoardPortAllowed(base) && BoardPortAllowed(input) && BoardPortAllowed(cntl);
+    return PortsAllowed(base, input, cntl);
 }
 
 void BoardsGrantPorts() {
     const GrantedPorts g = WantedGrants();
     VorlixIO_RevokeAll();
+    grantedAtRevocation = VorlixIO_GrantRevocations();
     for (int b = 0; b <= HighestBoardIndex; ++b) {
         const auto& p = g.ports[static_cast<std::size_t>(b)];
-        if (g.driven[static_cast<std::size_t>(b)]) VorlixIO_GrantBoard(p[0], p[1], p[2]);
+        if (g.driven(b)) VorlixIO_GrantBoard(p[0], p[1], p[2]);
     }
     grantedPorts = g;
 }
@@ -263,6 +286,7 @@ QString PortAccessMessage(const PortAccessState& s) {
 void PortAccessCheck(RelayData& d, PortCheck when) {
     // In emulation mode no board's port is used, so there is nothing to tell.
     if (d.PortFailureReported || (EmulationOn() && when != PortCheck::EvenInEmulation)) return;
+    if (!portProbe && !VorlixIO_Failed()) return;
     const PortAccessState s = portProbe ? portProbe() : PortAccessLibraryState();
     if (!s.failed) return;
     // Set before the message: a tick that runs while it is open must not tell it a second time.
@@ -275,11 +299,12 @@ void PortAccessCheck(RelayData& d, PortCheck when) {
 
 void RelaysApplyWantedState(RelayData& d) {
     for (int b = 0; b <= HighestBoardIndex; ++b) {
+        const BoardRecord* rec = BoardAt(b);
+        // These boards must not be left with a step delay armed between two relays.
+        const bool delayDisarmed = rec && (rec->ChipSetType == QLatin1String("PCL-725") ||
+                                           rec->ChipSetType == QLatin1String("ACL-7125"));
         for (int r = 0; r < RelaysPerBoard; ++r) {
-            const BoardRecord* rec = BoardAt(b);
-            // These boards must not be left with a step delay armed between two relays.
-            if (rec && (rec->ChipSetType == QLatin1String("PCL-725") ||
-                        rec->ChipSetType == QLatin1String("ACL-7125"))) {
+            if (delayDisarmed) {
                 ConfigRecord.StepDelayMode = 1000;
                 StepDelay();
                 ConfigRecord.StepDelayMode = 0;

@@ -538,6 +538,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"CodeSetToTopOfHour",
                    [](RelayData& d, int r) { d.ScheduleRecords[r].DayHrEvenOdd = QStringLiteral("TH"); },
                    "08:30:00", 0},
+        // Texts that share no buffer with anything: the characters themselves tell them apart.
+        ChangeCase{"CodeSetToALiteralOfTheSameLength",
+                   [](RelayData& d, int r) { d.ScheduleRecords[r].DayHrEvenOdd = QStringLiteral("OS"); },
+                   "08:30:00", 0},
+        ChangeCase{"DaysSetToAnotherLiteral",
+                   [](RelayData& d, int r) { d.ScheduleRecords[r].DaysOfWeek = QStringLiteral("1"); },
+                   "08:30:00", 0},
         ChangeCase{
             "DaysEditedInPlace",
             [](RelayData& d, int r) { d.ScheduleRecords[r].DaysOfWeek.replace(0, 8, QStringLiteral("1")); },

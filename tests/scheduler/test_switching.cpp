@@ -173,6 +173,27 @@ TEST_F(SwitchingTest, ReadModifyWriteKeepsForeignBits) {
     EXPECT_EQ(boxes.count(), 0u);
 }
 
+// The grants handed to the port library are kept from one access to the next, and given again
+// when the library revoked them or the record holds other ports: the next access reaches the
+// board either way, and a port no longer the board's is refused.
+TEST_F(SwitchingTest, GrantsFollowARevocationAndANewPortAtTheNextAccess) {
+    RelayOn(d, 0, 0);
+    ASSERT_EQ(bus.latch(Base), 0x01);
+    VorlixIO_RevokeAll();
+    RelayOn(d, 0, 1);
+    EXPECT_EQ(bus.latch(Base), 0x03);
+    EXPECT_TRUE(VorlixIO_PortGranted(Base));
+
+    constexpr std::uint16_t Moved = 0x310;
+    ConfigRecord.Boards[0].BaseAddress = Moved;
+    bus.clearLog();
+    RelayOn(d, 0, 2);
+    EXPECT_EQ(log(), str({In(Moved, 0x00), Out(Moved, 0x04)}));
+    EXPECT_FALSE(VorlixIO_PortGranted(Base));
+    EXPECT_EQ(In8255(static_cast<std::int16_t>(Base)), 0);
+    EXPECT_TRUE(VorlixIO_Failed());
+}
+
 TEST_F(SwitchingTest, GetANDORMasksAndTheErrorBox) {
     for (int r = 0; r < 8; ++r)
         EXPECT_EQ(GetANDOR(r), 1 << r) << r;
