@@ -8,8 +8,11 @@
 #include "platform/vbconv.h"
 
 #include <QStringList>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <variant>
 
@@ -79,7 +82,7 @@ QString TextNotReadAsInt16(const QString& text) {
 // the load is shown.
 class LoadSteps {
 public:
-    void operator()(const std::function<void()>& step) {
+    template <class Step> void operator()(Step&& step) {
         try {
             step();
         } catch (const std::exception& e) {
@@ -237,7 +240,60 @@ void SaveValue(const StoredSetting& s, ConfigRecordType& c, int b, int i) {
 
 } // namespace
 
+namespace {
+
+// The name with every "%<marker>" replaced by its value, when the name holds each marker given
+// and no other "%": what arg() gives such a name, one argument after the other, without its
+// general formatting.
+bool FillMarkers(const char* name, std::initializer_list<std::pair<char, int>> markers, QString& out) {
+    char buffer[128];
+    std::size_t n = 0, seen = 0;
+    for (const char* c = name; *c; ++c) {
+        if (n + 12 >= sizeof buffer) return false;
+        if (*c != '%') {
+            buffer[n++] = *c;
+            continue;
+        }
+        const char marker = c[1];
+        if (marker == '\0' || (c[2] >= '0' && c[2] <= '9')) return false;
+        bool known = false;
+        std::size_t bit = 1;
+        for (const auto& [m, value] : markers) {
+            if (m == marker) {
+                const auto r = std::to_chars(buffer + n, buffer + sizeof buffer, value);
+                n = static_cast<std::size_t>(r.ptr - buffer);
+                known = true;
+                seen |= bit;
+            }
+            bit <<= 1;
+        }
+        if (!known) return false;
+        ++c;
+    }
+    if (seen != (std::size_t(1) << markers.size()) - 1) return false;
+    out = QString::fromLatin1(buffer, static_cast<qsizetype>(n));
+    return true;
+}
+
+} // namespace
+
 QString StoredSetting::valueName(int b, int i) const {
+    // Every load and save names each value: the common names are filled in directly.
+    QString filled;
+    switch (scope) {
+    case Scope::Group:
+        if (FillMarkers(name, {{'1', i + 1}}, filled)) return filled;
+        break;
+    case Scope::Board:
+        if (FillMarkers(name, {{'1', b + 1}}, filled)) return filled;
+        break;
+    case Scope::RelayName:
+        if (FillMarkers(name, {{'1', b + 1}, {'2', i + 1}}, filled)) return filled;
+        break;
+    default:
+        if (std::strchr(name, '%') == nullptr) return QString::fromLatin1(name);
+        break;
+    }
     const QString n = QString::fromLatin1(name);
     switch (scope) {
     case Scope::Group:

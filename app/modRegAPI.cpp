@@ -47,7 +47,15 @@ void Queued(const QString& messageIfFailed) {
 }
 
 // A stored text: UTF-8, a leading U+FEFF kept as part of the text.
-QString StoredText(const QByteArray& bytes) {
+QString StoredText(QByteArrayView bytes) {
+    // Nearly every stored text is ASCII, which UTF-8 and Latin-1 read alike.
+    bool ascii = true;
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii && !bytes.isEmpty()) return QString::fromLatin1(bytes);
     QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     return d(bytes);
 }
@@ -70,30 +78,16 @@ void TellNotRead(const QString& valueName) {
     if (!notRead.contains(valueName)) notRead << valueName;
 }
 
-// Reads the value of an open key by its type. ok is false for a type this layer does not
-// handle or a read that failed.
-QString ReadTyped(HKEY key, const QString& valueName, std::uint32_t type, std::uint32_t size, bool& ok) {
+// The text of a value read whole, by its type. ok is false for a type this layer does not
+// handle.
+QString TypedText(std::uint32_t type, const QByteArray& data, bool& ok) {
     ok = true;
     if (type == REG_SZ) {
-        if (size == 0) return QString();
-        QByteArray data;
-        std::uint32_t n = size;
-        if (RegQueryValueEx(key, valueName, nullptr, &data, &n) != ERROR_SUCCESS) {
-            ok = false;
-            return QString();
-        }
-        // The reported size counts the terminating NUL.
-        return StoredText(data.left(static_cast<qsizetype>(size) - 1));
+        if (data.isEmpty()) return QString();
+        // The stored bytes end with the terminating NUL.
+        return StoredText(QByteArrayView(data.constData(), data.size() - 1));
     }
-    if (type == REG_DWORD) {
-        QByteArray data;
-        std::uint32_t n = 4;
-        if (RegQueryValueEx(key, valueName, nullptr, &data, &n) != ERROR_SUCCESS || data.size() != 4) {
-            ok = false;
-            return QString();
-        }
-        return StrNum(static_cast<std::int32_t>(DwordOf(data)));
-    }
+    if (type == REG_DWORD && data.size() == 4) return StrNum(static_cast<std::int32_t>(DwordOf(data)));
     ok = false;
     return QString();
 }
@@ -127,33 +121,30 @@ void RegistryDeleteValue(std::uint32_t root, const QString& keyPath, const QStri
 }
 
 QString RegistryGetValue(std::uint32_t root, const QString& keyPath, const QString& valueName) {
-    HKEY key = 0;
-    if (RegOpenKeyEx(root, keyPath, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return REGKEYNOTFOUND;
-    std::uint32_t type = REG_NONE, size = 0;
-    if (RegQueryValueEx(key, valueName, &type, nullptr, &size) != ERROR_SUCCESS) {
-        RegCloseKey(key);
-        return VALUENAMENOTFOUND;
-    }
+    std::uint32_t type = REG_NONE;
+    QByteArray data;
+    long opened = ERROR_SUCCESS;
+    if (RegGetValue(root, keyPath, valueName, &type, &data, &opened) != ERROR_SUCCESS)
+        return opened != ERROR_SUCCESS ? REGKEYNOTFOUND : VALUENAMENOTFOUND;
     bool ok = false;
-    const QString text = ReadTyped(key, valueName, type, size, ok);
+    const QString text = TypedText(type, data, ok);
     if (!ok) TellNotRead(valueName);
-    RegCloseKey(key);
     return text;
 }
 
 QString RegistryGetValueWarn(std::uint32_t root, const QString& keyPath, const QString& valueName) {
-    HKEY key = 0;
-    if (RegOpenKeyEx(root, keyPath, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+    // A missing value leaves the type unknown and is reported like one of another type.
+    std::uint32_t type = REG_NONE;
+    QByteArray data;
+    long opened = ERROR_SUCCESS;
+    RegGetValue(root, keyPath, valueName, &type, &data, &opened);
+    if (opened != ERROR_SUCCESS) {
         Tell(QStringLiteral("Could not open key"));
         return QString();
     }
-    // A missing value leaves the type unknown and is reported like one of another type.
-    std::uint32_t type = REG_NONE, size = 0;
-    RegQueryValueEx(key, valueName, &type, nullptr, &size);
     bool ok = false;
-    const QString text = ReadTyped(key, valueName, type, size, ok);
+    const QString text = TypedText(type, data, ok);
     if (!ok) TellNotRead(valueName);
-    RegCloseKey(key);
     return text;
 }
 

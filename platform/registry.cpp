@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -83,6 +85,7 @@ FileId idOf(const struct stat& st) {
 // a new file, so an unchanged number really means the same file.
 struct Loaded {
     QString file;
+    QByteArray path;      // file, as the system calls take it
     bool valid = false;   // hive, present and id describe the file as it was last seen
     bool present = false; // the file exists
     FileId id;
@@ -90,6 +93,8 @@ struct Loaded {
     Hive hive;
     QString unreadable;  // why the file cannot be read; it is then never written over
     bool frozen = false; // damaged and not kept aside: never written over
+    // The start-up values of the hive, worked out once for each state of it.
+    std::optional<autostart::Entries> startup;
 
     void unpin() {
         if (pin >= 0) ::close(pin);
@@ -99,6 +104,7 @@ struct Loaded {
         unpin();
         *this = Loaded{};
         file = std::move(f);
+        path = QFile::encodeName(file);
     }
 };
 
@@ -203,7 +209,7 @@ void keepDamaged(Loaded& l, const QByteArray& bytes, const text::Damage& d, mode
 // reason is in l.unreadable). A caller that holds the exclusive lock says so; any other takes
 // the shared lock, where it can be had, while it reads.
 bool load(Loaded& l, bool exclusive) {
-    const QByteArray path = QFile::encodeName(l.file);
+    const QByteArray& path = l.path;
     struct stat st {};
     if (::stat(path.constData(), &st) != 0) {
         const int err = errno;
@@ -247,6 +253,7 @@ bool load(Loaded& l, bool exclusive) {
     l.valid = pin >= 0;
     l.present = true;
     l.hive = Hive{};
+    l.startup.reset();
     l.frozen = false;
     if (!r.ok()) {
         const QString why = r.reason(l.file);
@@ -341,6 +348,11 @@ autostart::Entries startupEntries(const Hive& h, HKEY root) {
     return out;
 }
 
+const autostart::Entries& startupOf(Loaded& l, HKEY root) {
+    if (!l.startup) l.startup = startupEntries(l.hive, root);
+    return *l.startup;
+}
+
 void dropValue(Hive& h, HKEY root, const autostart::Entry& e) {
     if (Key* k = h.find(rootName(root) + QLatin1Char('\\') + autostart::StartupKeyBase + e.key))
         k->remove(e.name);
@@ -363,6 +375,7 @@ long withWrite(HKEY root, const Change& change) {
             lastWriteError = l.unreadable;
             return ERROR_ACCESS_DENIED;
         }
+        l.startup.reset(); // the change below may change the start-up values
         // A RunOnce program the session has started loses its value, as on Windows.
         const autostart::Entries started = autostart::Started(root, startupEntries(l.hive, root));
         for (const auto& e : started)
@@ -394,8 +407,17 @@ long withWrite(HKEY root, const Change& change) {
 struct BatchRoot {
     bool touched = false;
     bool readable = true;
-    Hive work;                   // the hive with the batch's changes so far
+    // The hive as the batch found it, read as it stands until the batch's first change, which
+    // works on a copy of its own: a batch that only reads copies nothing.
+    const Hive* base = nullptr;
+    std::optional<Hive> work;    // the hive with the batch's changes so far
     std::vector<Change> changes; // replayed on the hive as it is when the batch is written
+
+    const Hive& view() const { return work ? *work : *base; }
+    Hive& writable() {
+        if (!work) work = *base;
+        return *work;
+    }
 };
 
 struct BatchState {
@@ -416,39 +438,57 @@ BatchRoot* batchRoot(HKEY root) {
         const QString file = HiveFile(root);
         Loaded& l = slot(root, file);
         b.readable = load(l, false);
-        b.work = l.hive;
+        // Nothing but this batch touches the loaded hive while the batch is open: reads and
+        // changes go to the batch, and the batch is written after it is closed.
+        b.base = &l.hive;
         b.touched = true;
     }
     return &b;
 }
 
-// A change: into the batch when one is open, else written at once.
-long change(HKEY root, const Change& c) {
+// What a change answers without changing anything, or nothing when it would change the hive.
+using Unchanged = std::optional<long>;
+
+// A change: into the batch when one is open, else written at once. Inside a batch, unchanged
+// says first whether the change would change anything, so that a value set to what it already
+// holds copies nothing.
+template <typename U> long change(HKEY root, U&& unchanged, const Change& c) {
     if (HiveFile(root).isEmpty()) return ERROR_INVALID_HANDLE;
     if (BatchRoot* b = batchRoot(root)) {
+        if (const Unchanged rc = unchanged(b->view())) return *rc;
         // Even on a hive that cannot be read the changes are gathered: the batch then fails
         // once, when it is written, instead of once per change.
         bool changed = false;
-        const long rc = c(b->work, changed);
+        const long rc = c(b->writable(), changed);
         if (rc == ERROR_SUCCESS && changed) b->changes.push_back(c);
         return rc;
     }
     return withWrite(root, c);
 }
 
+long change(HKEY root, const Change& c) {
+    return change(
+        root, [](const Hive&) { return Unchanged(); }, c);
+}
+
 // A read of the hive as it stands (or as the open batch has changed it). It needs no write
 // access: the file is read as it stands when no lock can be had, which the rename-based writer
 // keeps whole.
 template <typename F> long read(HKEY root, F&& f) {
+    if (batch) {
+        // The batch holds the hive it found when it first touched this root.
+        const BatchRoot& open = batch->roots[root == HKEY_LOCAL_MACHINE ? 0 : 1];
+        if (open.touched) return open.readable ? f(open.view()) : ERROR_ACCESS_DENIED;
+    }
     const QString file = HiveFile(root);
     if (file.isEmpty()) return ERROR_INVALID_HANDLE;
     if (BatchRoot* b = batchRoot(root)) {
         if (!b->readable) return ERROR_ACCESS_DENIED;
-        return f(std::as_const(b->work));
+        return f(b->view());
     }
     Loaded& l = slot(root, file);
     if (!load(l, false)) return ERROR_ACCESS_DENIED;
-    if (!autostart::Started(root, startupEntries(l.hive, root)).empty()) {
+    if (!autostart::Started(root, startupOf(l, root)).empty()) {
         withWrite(root, [](Hive&, bool&) { return ERROR_SUCCESS; });
         if (!load(l, false)) return ERROR_ACCESS_DENIED;
     }
@@ -457,14 +497,23 @@ template <typename F> long read(HKEY root, F&& f) {
 
 struct OpenKey {
     HKEY root;
-    QString full; // root name and path
+    QString full;   // root name and path
+    QString folded; // full as the hive's index names it, folded once when the key is opened
 };
 
 QHash<HKEY, OpenKey> handles;
 HKEY nextHandle = 1;
 
+OpenKey rootKey(HKEY root) {
+    const QString name = rootName(root);
+    return OpenKey{root, name, Hive::foldedPath(name)};
+}
+
 std::optional<OpenKey> resolve(HKEY key) {
-    if (!rootName(key).isEmpty()) return OpenKey{key, rootName(key)};
+    if (key == HKEY_LOCAL_MACHINE || key == HKEY_CURRENT_USER) {
+        static const OpenKey roots[2] = {rootKey(HKEY_LOCAL_MACHINE), rootKey(HKEY_CURRENT_USER)};
+        return roots[key == HKEY_LOCAL_MACHINE ? 0 : 1];
+    }
     const auto it = handles.constFind(key);
     if (it == handles.constEnd()) return std::nullopt;
     return *it;
@@ -473,6 +522,30 @@ std::optional<OpenKey> resolve(HKEY key) {
 QString fullPath(const OpenKey& base, const QString& subKey) {
     const QString rel = text::Normalise(subKey);
     return rel.isEmpty() ? base.full : base.full + QLatin1Char('\\') + rel;
+}
+
+// The key subKey names below base, its path folded once.
+OpenKey subKeyOf(const OpenKey& base, const QString& subKey) {
+    const QString full = fullPath(base, subKey);
+    return OpenKey{base.root, full, Hive::foldedPath(full)};
+}
+
+// The keys last named below a root or an open key, so that a run of calls below a few keys (a
+// configuration load reads below one and writes below another) folds each path once.
+struct NamedKey {
+    HKEY root = 0;
+    QString subKey;
+    OpenKey key;
+};
+std::array<std::optional<NamedKey>, 4> namedKeys;
+std::size_t nextNamedKey = 0;
+
+const OpenKey& subKeyOfCached(const OpenKey& base, HKEY root, const QString& subKey) {
+    for (const auto& k : namedKeys)
+        if (k && k->root == root && k->subKey == subKey) return k->key;
+    auto& slot = namedKeys[nextNamedKey++ % namedKeys.size()];
+    slot = NamedKey{root, subKey, subKeyOf(base, subKey)};
+    return slot->key;
 }
 
 HKEY newHandle(const OpenKey& k) {
@@ -565,14 +638,49 @@ void ForgetRunState() {
 
 namespace {
 const run::Piece memory("registry", ForgetRunState);
+
+// The variables that name the prefix, as the environment held them when the hive paths were
+// built. Every call compares them (a test, or a benchmark, moves the prefix) instead of
+// building the paths again from them.
+struct HivePaths {
+    QByteArray vorlixHome, dataHome, home;
+    QString system, user;
+    bool valid = false;
+};
+HivePaths hivePaths;
+
+bool SameVariable(const QByteArray& kept, const char* name) {
+    const char* now = std::getenv(name);
+    return now ? kept == now : kept.isNull();
+}
+
+const HivePaths& CurrentHivePaths() {
+    HivePaths& p = hivePaths;
+    if (!p.valid || !SameVariable(p.vorlixHome, "VORLIX_HOME") ||
+        !SameVariable(p.dataHome, "XDG_DATA_HOME") || !SameVariable(p.home, "HOME")) {
+        const auto kept = [](const char* name) {
+            const char* v = std::getenv(name);
+            return v ? QByteArray(v) : QByteArray();
+        };
+        p.vorlixHome = kept("VORLIX_HOME");
+        p.dataHome = kept("XDG_DATA_HOME");
+        p.home = kept("HOME");
+        const QString prefix = winpath::prefixDir();
+        p.system = prefix + QStringLiteral("/system.reg");
+        p.user = prefix + QStringLiteral("/user.reg");
+        p.valid = true;
+    }
+    return p;
+}
+
 } // namespace
 
 QString HiveFile(HKEY root) {
     switch (root) {
     case HKEY_LOCAL_MACHINE:
-        return winpath::prefixDir() + QStringLiteral("/system.reg");
+        return CurrentHivePaths().system;
     case HKEY_CURRENT_USER:
-        return winpath::prefixDir() + QStringLiteral("/user.reg");
+        return CurrentHivePaths().user;
     default:
         return QString();
     }
@@ -582,11 +690,11 @@ long RegOpenKeyEx(HKEY root, const QString& subKey, std::uint32_t /*access*/, HK
     const HeldBoxes held;
     const auto base = resolve(root);
     if (!base || !result) return ERROR_INVALID_HANDLE;
-    const QString full = fullPath(*base, subKey);
+    const OpenKey key = subKeyOfCached(*base, root, subKey);
     const long rc = read(base->root, [&](const Hive& h) {
-        return full == base->full || h.exists(full) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+        return key.full == base->full || h.existsFolded(key.folded) ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
     });
-    if (rc == ERROR_SUCCESS) *result = newHandle(OpenKey{base->root, full});
+    if (rc == ERROR_SUCCESS) *result = newHandle(key);
     return rc;
 }
 
@@ -594,42 +702,82 @@ long RegCreateKeyEx(HKEY root, const QString& subKey, std::uint32_t /*access*/, 
     const HeldBoxes held;
     const auto base = resolve(root);
     if (!base || !result) return ERROR_INVALID_HANDLE;
-    const QString full = fullPath(*base, subKey);
-    const QString rootFull = base->full;
-    const long rc = change(base->root, [full, rootFull](Hive& h, bool& changed) {
-        if (full != rootFull && !h.find(full)) {
-            h.create(full);
-            changed = true;
-        }
-        return ERROR_SUCCESS;
-    });
-    if (rc == ERROR_SUCCESS) *result = newHandle(OpenKey{base->root, full});
+    const OpenKey key = subKeyOfCached(*base, root, subKey);
+    const bool isRoot = key.full == base->full;
+    const long rc = change(
+        base->root,
+        [&](const Hive& h) {
+            return isRoot || h.findFolded(key.folded) ? Unchanged(ERROR_SUCCESS) : Unchanged();
+        },
+        [key, isRoot](Hive& h, bool& changed) {
+            if (!isRoot && !h.findFolded(key.folded)) {
+                h.create(key.full);
+                changed = true;
+            }
+            return ERROR_SUCCESS;
+        });
+    if (rc == ERROR_SUCCESS) *result = newHandle(key);
     return rc;
 }
+
+namespace {
+
+// RegQueryValueEx on a key found in the hive h.
+long queryValue(const Hive& h, const OpenKey& k, const QString& valueName, std::uint32_t* type,
+                QByteArray* data, std::uint32_t* size) {
+    const Key* found = h.findFolded(k.folded);
+    if (!found) return h.existsFolded(k.folded) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+    const Value* v = found->find(valueName);
+    if (!v) return ERROR_FILE_NOT_FOUND;
+    if (type) *type = v->type;
+    const auto n = static_cast<std::uint32_t>(v->data.size());
+    if (data) {
+        if (!size) return ERROR_INVALID_PARAMETER;
+        if (*size < n) {
+            *size = n;
+            return ERROR_MORE_DATA;
+        }
+        *data = v->data;
+    }
+    if (size) *size = n;
+    return ERROR_SUCCESS;
+}
+
+} // namespace
 
 long RegQueryValueEx(HKEY key, const QString& valueName, std::uint32_t* type, QByteArray* data,
                      std::uint32_t* size) {
     const HeldBoxes held;
     const auto k = resolve(key);
     if (!k) return ERROR_INVALID_HANDLE;
-    return read(k->root, [&](const Hive& h) -> long {
-        const Key* found = h.find(k->full);
-        if (!found) return h.exists(k->full) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
-        const Value* v = found->find(valueName);
-        if (!v) return ERROR_FILE_NOT_FOUND;
-        if (type) *type = v->type;
-        const auto n = static_cast<std::uint32_t>(v->data.size());
-        if (data) {
-            if (!size) return ERROR_INVALID_PARAMETER;
-            if (*size < n) {
-                *size = n;
-                return ERROR_MORE_DATA;
+    return read(k->root, [&](const Hive& h) { return queryValue(h, *k, valueName, type, data, size); });
+}
+
+long RegGetValue(HKEY root, const QString& subKey, const QString& valueName, std::uint32_t* type,
+                 QByteArray* data, long* openRc) {
+    const HeldBoxes held;
+    long opened = ERROR_INVALID_HANDLE;
+    long rc = ERROR_INVALID_HANDLE;
+    if (const auto base = resolve(root)) {
+        const OpenKey& key = subKeyOfCached(*base, root, subKey);
+        rc = read(base->root, [&](const Hive& h) -> long {
+            const Key* found = h.findFolded(key.folded);
+            if (!found && key.full != base->full && !h.existsFolded(key.folded)) {
+                opened = ERROR_FILE_NOT_FOUND;
+                return ERROR_FILE_NOT_FOUND;
             }
-            *data = v->data;
-        }
-        if (size) *size = n;
-        return ERROR_SUCCESS;
-    });
+            opened = ERROR_SUCCESS;
+            const Value* v = found ? found->find(valueName) : nullptr;
+            if (!v) return ERROR_FILE_NOT_FOUND;
+            if (type) *type = v->type;
+            if (data) *data = v->data;
+            return ERROR_SUCCESS;
+        });
+        // A hive that cannot be read is a key that cannot be opened.
+        if (opened == ERROR_INVALID_HANDLE) opened = rc;
+    }
+    if (openRc) *openRc = opened;
+    return rc;
 }
 
 long RegEnumValue(HKEY key, std::uint32_t index, QString* valueName, std::uint32_t* type, QByteArray* data) {
@@ -637,8 +785,8 @@ long RegEnumValue(HKEY key, std::uint32_t index, QString* valueName, std::uint32
     const auto k = resolve(key);
     if (!k) return ERROR_INVALID_HANDLE;
     return read(k->root, [&](const Hive& h) -> long {
-        const Key* found = h.find(k->full);
-        if (!found) return h.exists(k->full) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
+        const Key* found = h.findFolded(k->folded);
+        if (!found) return h.existsFolded(k->folded) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
         if (index >= found->values.size()) return ERROR_NO_MORE_ITEMS;
         const Value& v = found->values[index];
         if (valueName) *valueName = v.name;
@@ -653,25 +801,35 @@ long RegSetValueEx(HKEY key, const QString& valueName, std::uint32_t type, const
     const auto k = resolve(key);
     if (!k) return ERROR_INVALID_HANDLE;
     const OpenKey at = *k;
-    return change(at.root, [at, valueName, type, data](Hive& h, bool& changed) -> long {
-        if (at.full == rootName(at.root)) return ERROR_ACCESS_DENIED; // no values on a root
-        Key* found = h.find(at.full);
-        if (!found) {
-            if (!h.exists(at.full)) return ERROR_KEY_DELETED;
-            found = &h.create(at.full);
-        }
-        if (found->set(valueName, type, data)) changed = true;
-        return ERROR_SUCCESS;
-    });
+    const bool isRoot = at.full == rootName(at.root);
+    return change(
+        at.root,
+        [&](const Hive& h) -> Unchanged {
+            if (isRoot) return ERROR_ACCESS_DENIED;
+            const Key* found = h.findFolded(at.folded);
+            if (!found) return h.existsFolded(at.folded) ? Unchanged() : Unchanged(ERROR_KEY_DELETED);
+            const Value* v = found->find(valueName);
+            return v && v->type == type && v->data == data ? Unchanged(ERROR_SUCCESS) : Unchanged();
+        },
+        [at, isRoot, valueName, type, data](Hive& h, bool& changed) -> long {
+            if (isRoot) return ERROR_ACCESS_DENIED; // no values on a root
+            Key* found = h.findFolded(at.folded);
+            if (!found) {
+                if (!h.existsFolded(at.folded)) return ERROR_KEY_DELETED;
+                found = &h.create(at.full);
+            }
+            if (found->set(valueName, type, data)) changed = true;
+            return ERROR_SUCCESS;
+        });
 }
 
 long RegDeleteValue(HKEY key, const QString& valueName) {
     const HeldBoxes held;
     const auto k = resolve(key);
     if (!k) return ERROR_INVALID_HANDLE;
-    const QString full = k->full;
-    return change(k->root, [full, valueName](Hive& h, bool& changed) -> long {
-        Key* found = h.find(full);
+    const OpenKey at = *k;
+    return change(at.root, [at, valueName](Hive& h, bool& changed) -> long {
+        Key* found = h.findFolded(at.folded);
         if (!found || !found->remove(valueName)) return ERROR_FILE_NOT_FOUND;
         changed = true;
         return ERROR_SUCCESS;
@@ -682,13 +840,13 @@ long RegDeleteKey(HKEY root, const QString& subKey) {
     const HeldBoxes held;
     const auto base = resolve(root);
     if (!base) return ERROR_INVALID_HANDLE;
-    const QString full = fullPath(*base, subKey);
+    const OpenKey key = subKeyOfCached(*base, root, subKey);
     // The root itself, however it is named (the root's own handle, or a handle opened on it),
     // is never deleted: that would empty the whole hive.
-    if (full == rootName(base->root)) return ERROR_ACCESS_DENIED;
-    return change(base->root, [full](Hive& h, bool& changed) -> long {
-        if (!h.exists(full)) return ERROR_FILE_NOT_FOUND;
-        h.removeTree(full);
+    if (key.full == rootName(base->root)) return ERROR_ACCESS_DENIED;
+    return change(base->root, [key](Hive& h, bool& changed) -> long {
+        if (!h.existsFolded(key.folded)) return ERROR_FILE_NOT_FOUND;
+        h.removeTree(key.full);
         changed = true;
         return ERROR_SUCCESS;
     });

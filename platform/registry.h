@@ -59,6 +59,12 @@ long RegCreateKeyEx(HKEY root, const QString& subKey, std::uint32_t access, HKEY
 // *size their number. A REG_SZ value's bytes end with one NUL.
 long RegQueryValueEx(HKEY key, const QString& valueName, std::uint32_t* type, QByteArray* data,
                      std::uint32_t* size);
+// Opens subKey below root, reads one value whole and closes the key, in one look-up of the
+// hive: what RegOpenKeyEx, RegQueryValueEx and RegCloseKey answer one after the other. *openRc
+// (when given) is what the open answers; the result is what the query answers, or the open's
+// failure.
+long RegGetValue(HKEY root, const QString& subKey, const QString& valueName, std::uint32_t* type,
+                 QByteArray* data, long* openRc = nullptr);
 // The value at a position of the key (from 0, in stored order): its name, type and bytes.
 // ERROR_NO_MORE_ITEMS past the last one.
 long RegEnumValue(HKEY key, std::uint32_t index, QString* valueName, std::uint32_t* type, QByteArray* data);

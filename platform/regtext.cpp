@@ -16,6 +16,25 @@ QString fold(const QString& s) {
     return s.toCaseFolded();
 }
 
+// The folded form of a name for a look-up, in a buffer kept between calls: names are nearly
+// always ASCII, whose folding is A-Z to a-z, and a look-up then allocates nothing. Valid until
+// the next call.
+const QString& foldForLookup(QStringView s) {
+    thread_local QString buffer;
+    const qsizetype n = s.size();
+    buffer.resize(n);
+    QChar* out = buffer.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80) {
+            buffer = s.toString().toCaseFolded();
+            return buffer;
+        }
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+    return buffer;
+}
+
 // The index name of a section: its normalised path, folded.
 QString indexName(const QString& path) {
     return fold(Normalise(path));
@@ -39,7 +58,7 @@ QString Normalise(const QString& path) {
 // ---- keys and values -------------------------------------------------------------------------
 
 Value* Key::find(const QString& name) {
-    const auto it = index_.constFind(fold(name));
+    const auto it = index_.constFind(foldForLookup(name));
     return it == index_.constEnd() ? nullptr : &values[static_cast<std::size_t>(*it)];
 }
 
@@ -63,7 +82,7 @@ bool Key::set(const QString& name, std::uint32_t type, const QByteArray& data) {
 }
 
 bool Key::remove(const QString& name) {
-    const auto it = index_.constFind(fold(name));
+    const auto it = index_.constFind(foldForLookup(name));
     if (it == index_.constEnd()) return false;
     values.erase(values.begin() + *it);
     reindex();
@@ -77,8 +96,7 @@ void Key::reindex() {
 }
 
 Key* Hive::find(const QString& full) {
-    const auto it = index_.constFind(indexName(full));
-    return it == index_.constEnd() ? nullptr : &keys_[static_cast<std::size_t>(*it)];
+    return findFolded(indexName(full));
 }
 
 const Key* Hive::find(const QString& full) const {
@@ -86,8 +104,24 @@ const Key* Hive::find(const QString& full) const {
 }
 
 bool Hive::exists(const QString& full) const {
-    const QString f = indexName(full);
-    return index_.contains(f) || ancestors_.contains(f);
+    return existsFolded(indexName(full));
+}
+
+Key* Hive::findFolded(const QString& folded) {
+    const auto it = index_.constFind(folded);
+    return it == index_.constEnd() ? nullptr : &keys_[static_cast<std::size_t>(*it)];
+}
+
+const Key* Hive::findFolded(const QString& folded) const {
+    return const_cast<Hive*>(this)->findFolded(folded);
+}
+
+bool Hive::existsFolded(const QString& folded) const {
+    return index_.contains(folded) || ancestors_.contains(folded);
+}
+
+QString Hive::foldedPath(const QString& full) {
+    return indexName(full);
 }
 
 void Hive::addAncestors(const QString& folded) {
@@ -141,69 +175,132 @@ void Hive::reindex() {
 
 namespace {
 
-void appendQuoted(QString& out, const QString& s) {
-    out += QLatin1Char('"');
-    if (!s.contains(QLatin1Char('\\')) && !s.contains(QLatin1Char('"'))) {
-        out += s;
-        out += QLatin1Char('"');
-        return;
+// Appends text as UTF-8. ASCII, nearly all a hive holds, is copied as it stands.
+void appendUtf8(QByteArray& out, QStringView s) {
+    const qsizetype at = out.size();
+    out.resize(at + s.size());
+    char* p = out.data() + at;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80) {
+            out.truncate(at);
+            out += s.toUtf8();
+            return;
+        }
+        p[i] = static_cast<char>(c);
     }
-    for (QChar c : s) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"')) out += QLatin1Char('\\');
-        out += c;
-    }
-    out += QLatin1Char('"');
 }
 
-void appendHex(QString& out, const QByteArray& data) {
+// A quoted name or text: "\" and "\"" get a "\" before them. Split only before those two, so a
+// surrogate pair is never cut apart.
+void appendQuoted(QByteArray& out, QStringView s) {
+    out += '"';
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c != u'\\' && c != u'"') continue;
+        appendUtf8(out, s.sliced(from, i - from));
+        out += '\\';
+        from = i;
+    }
+    appendUtf8(out, s.sliced(from));
+    out += '"';
+}
+
+void appendHex(QByteArray& out, const QByteArray& data) {
     static const char digits[] = "0123456789abcdef";
     for (qsizetype i = 0; i < data.size(); ++i) {
-        if (i) out += QLatin1Char(',');
+        if (i) out += ',';
         const auto b = static_cast<unsigned char>(data[i]);
-        out += QLatin1Char(digits[b >> 4]);
-        out += QLatin1Char(digits[b & 15]);
+        out += digits[b >> 4];
+        out += digits[b & 15];
     }
 }
 
-// A REG_SZ value is written as a quoted string when it reads back to the same bytes.
-std::optional<QString> plainString(const QByteArray& data) {
-    if (data.isEmpty() || data.back() != '\0') return std::nullopt;
+// A REG_SZ value is written as a quoted string when it reads back to the same bytes: text
+// without NUL or control characters, ending with one NUL. Text of printable ASCII is written
+// from its bytes; any other is decoded, so that only valid UTF-8 is written as text.
+bool appendPlainString(QByteArray& out, const QByteArray& data) {
+    if (data.isEmpty() || data.back() != '\0') return false;
     const QByteArrayView body(data.constData(), data.size() - 1);
-    if (body.contains('\0')) return std::nullopt;
+    bool ascii = true;
+    for (const char ch : body) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b < 0x20 || b >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        out += '"';
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            if (body[i] != '\\' && body[i] != '"') continue;
+            out += body.sliced(from, i - from);
+            out += '\\';
+            from = i;
+        }
+        out += body.sliced(from);
+        out += '"';
+        return true;
+    }
+    if (body.contains('\0')) return false;
     bool error = false;
     const QString s = decodeUtf8(body, &error);
-    if (error) return std::nullopt;
+    if (error) return false;
     for (QChar c : s)
-        if (c.unicode() < 0x20) return std::nullopt;
-    return s;
+        if (c.unicode() < 0x20) return false;
+    appendQuoted(out, s);
+    return true;
+}
+
+void appendDword(QByteArray& out, std::uint32_t n) {
+    static const char digits[] = "0123456789abcdef";
+    out += "dword:";
+    for (int shift = 28; shift >= 0; shift -= 4)
+        out += digits[(n >> shift) & 15];
 }
 
 } // namespace
 
 QByteArray Serialise(const Hive& h) {
-    QString out = QStringLiteral("REGEDIT4\r\n");
+    // Room for what is written, so the text grows without copying itself again.
+    qsizetype room = 16;
     for (const auto& k : h.keys()) {
-        out += QStringLiteral("\r\n[") + k.path + QStringLiteral("]\r\n");
+        room += k.path.size() + 8;
+        for (const auto& v : k.values)
+            room += v.name.size() + 3 * v.data.size() + 24;
+    }
+    QByteArray out;
+    out.reserve(room);
+    out += "REGEDIT4\r\n";
+    for (const auto& k : h.keys()) {
+        out += "\r\n[";
+        appendUtf8(out, k.path);
+        out += "]\r\n";
         for (const auto& v : k.values) {
             if (v.name.isEmpty())
-                out += QLatin1Char('@');
+                out += '@';
             else
                 appendQuoted(out, v.name);
-            out += QLatin1Char('=');
-            std::optional<QString> plain;
-            if (v.type == REG_SZ && (plain = plainString(v.data))) {
-                appendQuoted(out, *plain);
+            out += '=';
+            if (v.type == REG_SZ && appendPlainString(out, v.data)) {
             } else if (v.type == REG_DWORD && v.data.size() == 4) {
-                out += QStringLiteral("dword:%1").arg(DwordOf(v.data), 8, 16, QLatin1Char('0'));
+                appendDword(out, DwordOf(v.data));
             } else {
-                out += v.type == REG_BINARY ? QStringLiteral("hex:")
-                                            : QStringLiteral("hex(%1):").arg(v.type, 0, 16);
+                if (v.type == REG_BINARY) {
+                    out += "hex:";
+                } else {
+                    out += "hex(";
+                    out += QByteArray::number(v.type, 16);
+                    out += "):";
+                }
                 appendHex(out, v.data);
             }
-            out += QStringLiteral("\r\n");
+            out += "\r\n";
         }
     }
-    return out.toUtf8();
+    return out;
 }
 
 // ---- reading ---------------------------------------------------------------------------------

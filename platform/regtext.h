@@ -51,6 +51,12 @@ public:
     // A key exists when it has a section, or a section lies below it (a hand-written file may
     // leave out the parents).
     bool exists(const QString& full) const;
+    // The same by the folded, normalised path that foldedPath gives, so that a caller that looks
+    // the same key up again and again folds its path once.
+    Key* findFolded(const QString& folded);
+    const Key* findFolded(const QString& folded) const;
+    bool existsFolded(const QString& folded) const;
+    static QString foldedPath(const QString& full);
     // The key with every missing level below the root (the first level gets no section).
     Key& create(const QString& full);
     // Deletes the key and everything below it.

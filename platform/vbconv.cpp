@@ -9,7 +9,7 @@ namespace vx {
 std::optional<double> ParseNumber(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;
-    int i = 0;
+    qsizetype i = 0;
     bool negative = false;
     if (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-')) {
         negative = t[0] == QLatin1Char('-');
@@ -17,24 +17,30 @@ std::optional<double> ParseNumber(const QString& text) {
         while (i < t.size() && t[i] == QLatin1Char(' '))
             ++i;
     }
-    bool digits = false, point = false;
-    QString number;
+    const qsizetype from = i;
+    bool point = false;
+    int digits = 0;
+    std::uint64_t whole = 0; // the digits' value while there are at most 15 of them
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            digits = true;
-            number.append(c);
+            if (++digits <= 15) whole = whole * 10 + (c.unicode() - u'0');
         } else if (c == QLatin1Char('.') && !point) {
             point = true;
-            number.append(c);
         } else {
             return std::nullopt;
         }
     }
-    if (!digits) return std::nullopt;
-    bool ok = false;
-    double v = number.toDouble(&ok);
-    if (!ok) return std::nullopt;
+    if (digits == 0) return std::nullopt;
+    double v = 0;
+    if (!point && digits <= 15) {
+        // A whole number of up to 15 digits is exact in a double: what toDouble would give.
+        v = static_cast<double>(whole);
+    } else {
+        bool ok = false;
+        v = QStringView(t).sliced(from).toDouble(&ok);
+        if (!ok) return std::nullopt;
+    }
     return negative ? -v : v;
 }
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
 #include <functional>
@@ -471,6 +472,55 @@ TEST_F(RegistryTest, ChangesOfTheFileByOthersAreSeenAtTheNextCall) {
               QStringLiteral("<no key>"));
 }
 
+// The reads a configuration load makes, one value at a time below one key, keep the key's path
+// folded and the hive's path from one read to the next: each read still follows the file.
+TEST_F(RegistryTest, RepeatedReadsOfOneKeyFollowTheFile) {
+    const QString key = QStringLiteral("SOFTWARE\\Vorlix\\Config");
+    const auto replace = [&](const QByteArray& text) {
+        prefix.writeFile(hive() + QStringLiteral(".new"), text);
+        ASSERT_TRUE(QFile::rename(hive() + QStringLiteral(".new"), hive()));
+    };
+    replace("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"V\"=\"one\"\r\n");
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, key, QStringLiteral("V")), QStringLiteral("one"));
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, key, QStringLiteral("v")), QStringLiteral("one"));
+    // The key written in other letters by another program, with another value.
+    replace("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\software\\VORLIX\\config]\r\n\"v\"=\"two\"\r\n");
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, key, QStringLiteral("V")), QStringLiteral("two"));
+    // The value gone, then the key.
+    replace("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"W\"=\"x\"\r\n");
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, key, QStringLiteral("V")), VALUENAMENOTFOUND);
+    replace("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\r\n\"V\"=\"x\"\r\n");
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, key, QStringLiteral("V")), REGKEYNOTFOUND);
+    // A number written by another program.
+    replace("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"V\"=dword:fffffffe\r\n");
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, key, QStringLiteral("V")), QStringLiteral("-2"));
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+// The hive's path is kept between calls; a prefix moved by the environment is the one read next.
+TEST_F(RegistryTest, APrefixMovedBetweenCallsIsTheOneReadNext) {
+    const QString key = QStringLiteral("SOFTWARE\\Vorlix\\Config");
+    const QByteArray head = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"V\"=";
+    writeHive(head + "\"first\"\r\n");
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, key, QStringLiteral("V")), QStringLiteral("first"));
+    {
+        const test::ScratchPrefix other;
+        other.writeFile(other.path() + QStringLiteral("/system.reg"), head + "\"other\"\r\n");
+        EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, key, QStringLiteral("V")),
+                  QStringLiteral("other"));
+        // Without VORLIX_HOME the prefix is the data folder's.
+        const QTemporaryDir data;
+        QDir().mkpath(data.path() + QStringLiteral("/vorlix"));
+        prefix.writeFile(data.path() + QStringLiteral("/vorlix/system.reg"), head + "\"data\"\r\n");
+        qunsetenv("VORLIX_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, key, QStringLiteral("V")),
+                  QStringLiteral("data"));
+        EXPECT_EQ(HiveFile(HKEY_LOCAL_MACHINE), data.path() + QStringLiteral("/vorlix/system.reg"));
+    }
+    EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, key, QStringLiteral("V")), QStringLiteral("first"));
+}
+
 // ---- batches -----------------------------------------------------------------------------------
 
 TEST_F(RegistryTest, BatchWritesNothingUntilItEndsAndThenEverything) {
@@ -492,6 +542,43 @@ TEST_F(RegistryTest, BatchWritesNothingUntilItEndsAndThenEverything) {
     for (int i = 1; i <= 41; ++i)
         EXPECT_TRUE(text.contains(QStringLiteral("\"V%1\"=\"%1\"\r\n").arg(i))) << i;
     EXPECT_TRUE(text.contains(QStringLiteral("\"First\"=\"0\"")));
+}
+
+// A batch reads the hive as the file held it when the batch began, without a copy of its own
+// until its first change; the next batch reads the file as it is then.
+TEST_F(RegistryTest, EachBatchReadsTheFileAsItBeganAndWritesOnlyWhatChanged) {
+    const QString key = QStringLiteral("SOFTWARE\\Vorlix\\Config");
+    set(key, QStringLiteral("V"), QStringLiteral("one"));
+    set(key, QStringLiteral("Same"), QStringLiteral("kept"));
+    {
+        Batch batch;
+        EXPECT_EQ(get(key, QStringLiteral("V")), QStringLiteral("one"));
+        // Set to what it holds: nothing to write.
+        set(key, QStringLiteral("Same"), QStringLiteral("kept"));
+        HKEY k = 0;
+        ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, key, KEY_ALL_ACCESS, &k), ERROR_SUCCESS);
+        RegCloseKey(k);
+        const long writes = HiveFileCounts().writes;
+        EXPECT_EQ(batch.Commit(), ERROR_SUCCESS);
+        EXPECT_EQ(HiveFileCounts().writes, writes);
+    }
+    QByteArray changed = hiveText();
+    changed.replace("\"one\"", "\"two\"");
+    prefix.writeFile(hive() + QStringLiteral(".new"), changed);
+    ASSERT_TRUE(QFile::rename(hive() + QStringLiteral(".new"), hive()));
+    {
+        Batch batch;
+        EXPECT_EQ(get(key, QStringLiteral("V")), QStringLiteral("two"));
+        set(key, QStringLiteral("New"), QStringLiteral("three"));
+        EXPECT_EQ(get(key, QStringLiteral("New")), QStringLiteral("three"));
+        EXPECT_EQ(get(key, QStringLiteral("V")), QStringLiteral("two"));
+        EXPECT_EQ(batch.Commit(), ERROR_SUCCESS);
+    }
+    // As the next start reads it.
+    ForgetRunState();
+    EXPECT_EQ(get(key, QStringLiteral("V")), QStringLiteral("two"));
+    EXPECT_EQ(get(key, QStringLiteral("New")), QStringLiteral("three"));
+    EXPECT_EQ(get(key, QStringLiteral("Same")), QStringLiteral("kept"));
 }
 
 // A batch whose hive cannot be written when it ends (here a folder has taken the file's place)

@@ -355,6 +355,18 @@ const BytesCase kBytesCases[] = {
     {"EmptyString", REG_SZ, Sz(""), "\"V\"=\"\""},
     {"StringWithoutItsEndAsHex", REG_SZ, QByteArray("ab"), "\"V\"=hex(1):61,62"},
     {"Utf8String", REG_SZ, Sz("Gew\xc3\xa4\x63hshaus"), "\"V\"=\"Gew\xc3\xa4\x63hshaus\""},
+    {"Utf8StringWithQuotesAndBackslashes", REG_SZ, Sz("\xc3\xa4\"\\\xf0\x9f\x8c\xb1\\"),
+     "\"V\"=\"\xc3\xa4\\\"\\\\\xf0\x9f\x8c\xb1\\\\\""},
+    {"StringWithDeleteCharacter", REG_SZ,
+     Sz("a\x7f"
+        "b"),
+     "\"V\"=\"a\x7f"
+     "b\""},
+    {"StringBeginningWithByteOrderMark", REG_SZ, Sz("\xef\xbb\xbfx"), "\"V\"=\"\xef\xbb\xbfx\""},
+    {"StringNotUtf8AsHex", REG_SZ, Sz("caf\xe9"), "\"V\"=hex(1):63,61,66,e9,00"},
+    {"Utf8StringWithControlCharacterAsHex", REG_SZ, Sz("\xc3\xa4\x01"), "\"V\"=hex(1):c3,a4,01,00"},
+    {"StringWithNulInsideAsHex", REG_SZ, QByteArray("a\0b\0", 4), "\"V\"=hex(1):61,00,62,00"},
+    {"OtherTypeAsHexOfItsNumber", 0x2a, QByteArray("\x01", 1), "\"V\"=hex(2a):01"},
     {"Binary", REG_BINARY, QByteArray("\x00\x01\x7f\x80\xff", 5), "\"V\"=hex:00,01,7f,80,ff"},
     {"EmptyBinary", REG_BINARY, QByteArray(), "\"V\"=hex:"},
     {"ExpandString", REG_EXPAND_SZ, Sz("%P%"), "\"V\"=hex(2):25,50,25,00"},
