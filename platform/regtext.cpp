@@ -245,9 +245,12 @@ bool appendPlainString(QByteArray& out, const QByteArray& data) {
         return true;
     }
     if (body.contains('\0')) return false;
-    bool error = false;
-    const QString s = decodeUtf8(body, &error);
-    if (error) return false;
+    // Stateless: bytes that end in the middle of a character are an error here, not a character
+    // left for a next call, which would leave them out of the text written.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    const QString s = decoder(body);
+    if (decoder.hasError()) return false;
     for (QChar c : s)
         if (c.unicode() < 0x20) return false;
     appendQuoted(out, s);

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <sys/stat.h>
 
@@ -478,7 +479,9 @@ TEST_F(RegistryTest, RepeatedReadsOfOneKeyFollowTheFile) {
     const QString key = QStringLiteral("SOFTWARE\\Vorlix\\Config");
     const auto replace = [&](const QByteArray& text) {
         prefix.writeFile(hive() + QStringLiteral(".new"), text);
-        ASSERT_TRUE(QFile::rename(hive() + QStringLiteral(".new"), hive()));
+        ASSERT_EQ(std::rename(QFile::encodeName(hive() + QStringLiteral(".new")).constData(),
+                              QFile::encodeName(hive()).constData()),
+                  0);
     };
     replace("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"V\"=\"one\"\r\n");
     EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, key, QStringLiteral("V")), QStringLiteral("one"));
@@ -565,7 +568,9 @@ TEST_F(RegistryTest, EachBatchReadsTheFileAsItBeganAndWritesOnlyWhatChanged) {
     QByteArray changed = hiveText();
     changed.replace("\"one\"", "\"two\"");
     prefix.writeFile(hive() + QStringLiteral(".new"), changed);
-    ASSERT_TRUE(QFile::rename(hive() + QStringLiteral(".new"), hive()));
+    ASSERT_EQ(std::rename(QFile::encodeName(hive() + QStringLiteral(".new")).constData(),
+                          QFile::encodeName(hive()).constData()),
+              0);
     {
         Batch batch;
         EXPECT_EQ(get(key, QStringLiteral("V")), QStringLiteral("two"));

@@ -363,7 +363,9 @@ const BytesCase kBytesCases[] = {
      "\"V\"=\"a\x7f"
      "b\""},
     {"StringBeginningWithByteOrderMark", REG_SZ, Sz("\xef\xbb\xbfx"), "\"V\"=\"\xef\xbb\xbfx\""},
-    {"StringNotUtf8AsHex", REG_SZ, Sz("caf\xe9"), "\"V\"=hex(1):63,61,66,e9,00"},
+    {"StringNotUtf8AsHex", REG_SZ, Sz("a\xe9z"), "\"V\"=hex(1):61,e9,7a,00"},
+    // Its last character cut short: the bytes are kept whole, not the text before them.
+    {"StringEndingInHalfACharacterAsHex", REG_SZ, Sz("caf\xe9"), "\"V\"=hex(1):63,61,66,e9,00"},
     {"Utf8StringWithControlCharacterAsHex", REG_SZ, Sz("\xc3\xa4\x01"), "\"V\"=hex(1):c3,a4,01,00"},
     {"StringWithNulInsideAsHex", REG_SZ, QByteArray("a\0b\0", 4), "\"V\"=hex(1):61,00,62,00"},
     {"OtherTypeAsHexOfItsNumber", 0x2a, QByteArray("\x01", 1), "\"V\"=hex(2a):01"},
