@@ -97,10 +97,12 @@ void Schedule(frmRelay& w, bool switching) {
     w.ShowScheduleOnScreen();
 }
 
-// The floor window of the same size (floorwindow.h), whose tick shows the time in its one
-// opaque clock panel.
+// The floor window of the same size (floorwindow.h). Its tick shows the time in its one opaque
+// clock panel; in the switching case it also changes what the program's tick changes there:
+// for each switching relay its light and the two time boxes of the pair that turned on or off
+// take the other colour, which repaints them and their group's frame beneath them.
 struct FloorWindow {
-    explicit FloorWindow(QSize size) : clock(bench::BuildFloorWindow(win)) {
+    explicit FloorWindow(QSize size) : clock(bench::BuildFloorWindow(win, &groups)) {
         win.resize(size);
         win.show();
         Paint();
@@ -111,11 +113,31 @@ struct FloorWindow {
         clock->setText(QTime::fromMSecsSinceStartOfDay(ms_ % 86400000).toString(QStringLiteral("HH:mm:ss")));
         Paint();
     }
+    // The switching tick, through the same twelve seconds as the program's.
+    void switchingTick() {
+        const int second = second_++ % CycleSeconds;
+        for (int r = 0; r < SwitchingRelays; ++r) {
+            bench::FloorGroup& g = groups[std::size_t(r)];
+            const bool on = second % 2 == r % 2;
+            const int pair = second / 2;
+            SetBack(g.labels[0], QPalette::Window, on ? Qt::green : Qt::darkRed);
+            SetBack(g.boxes[std::size_t(2 * pair)], QPalette::Base, on ? Qt::cyan : Qt::white);
+            SetBack(g.boxes[std::size_t(2 * pair + 1)], QPalette::Base, on ? Qt::cyan : Qt::white);
+        }
+        tick();
+    }
     QMainWindow win;
+    std::array<bench::FloorGroup, bench::FloorGroups> groups;
     QLabel* clock;
 
 private:
+    static void SetBack(QWidget* w, QPalette::ColorRole role, QColor colour) {
+        QPalette p = w->palette();
+        p.setColor(role, colour);
+        w->setPalette(p);
+    }
     int ms_ = 8 * 3600 * 1000;
+    int second_ = 0;
 };
 
 void BM_WindowTick(benchmark::State& state) {
@@ -161,7 +183,7 @@ void BM_WindowTick(benchmark::State& state) {
     };
     for (int i = 0; i < 12; ++i) {
         programTick();
-        floor.tick();
+        switching ? floor.switchingTick() : floor.tick();
     }
     ticks = switched = 0;
 
@@ -169,7 +191,8 @@ void BM_WindowTick(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         rounds.run(
-            round++, 100, programTick, [&] { floor.tick(); }, bench::ThreadCpuSeconds);
+            round++, 100, programTick, [&] { switching ? floor.switchingTick() : floor.tick(); },
+            bench::ThreadCpuSeconds);
         state.SetIterationTime(rounds.lastProgram());
     }
     rounds.report(state);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The log viewer on a 50 MB log: the time until the whole text is shown, beside the floor of
-// reading the file whole and decoding it into text, the two in turns round by round; and, from
+// The log viewer on a 50 MB log: the time until the whole text is shown, beside two floors, in
+// turns round by round: reading the file and decoding it into text, and showing that text in a
+// plain text box; and, from
 // the viewer's runs, how late a 100 ms timer (standing in for the main window's tick) runs while
 // it loads and the peak memory the loading adds, as a multiple of the file size.
 #include "app/modRelayStructures.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -99,40 +101,109 @@ ShowFigures ShowLog(const QString& log) {
     return fig;
 }
 
-// The floor: the file read whole and decoded into text.
-double ReadAndDecode(const QString& host) {
-    const double t0 = bench::WallSeconds();
+// The file read and decoded into text in the steps the viewer reads it in, each step's bytes in
+// a buffer of their own and the text kept, so that the floor's memory is faulted in as the
+// viewer's is (a single buffer of the whole file would be fresh pages on one run and reused ones
+// on the next).
+QString ReadInSteps(const QString& host) {
     QFile f(host);
     f.open(QIODevice::ReadOnly);
-    const QString text = QString::fromLatin1(f.readAll());
+    QString text;
+    for (;;) {
+        const QByteArray step = f.read(frmLogFileViewer::kLoadStep);
+        if (step.isEmpty()) break;
+        text += QString::fromLatin1(step);
+    }
+    return text;
+}
+
+// The floor: the file read and decoded into text.
+double ReadAndDecode(const QString& host) {
+    const double t0 = bench::WallSeconds();
+    const QString text = ReadInSteps(host);
     benchmark::DoNotOptimize(text.constData());
     return bench::WallSeconds() - t0;
+}
+
+// The second floor: the same text shown in a plain text box of the viewer's size, read-only
+// and without undo, scrolled to its end and painted. The same text as the viewer's box holds:
+// its lines in paragraphs of frmLogFileViewer::kLinesPerBlock, joined by line separators.
+double ShowInPlainTextBox(const QString& host, QSize size) {
+    const double t0 = bench::WallSeconds();
+    auto* box = new QPlainTextEdit;
+    box->setReadOnly(true);
+    box->setUndoRedoEnabled(false);
+    box->resize(size);
+    box->show();
+    QString text = ReadInSteps(host);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    int lines = 0;
+    for (QChar& c : text) {
+        if (c != QLatin1Char('\n')) continue;
+        if (++lines < frmLogFileViewer::kLinesPerBlock)
+            c = QChar::LineSeparator;
+        else
+            lines = 0;
+    }
+    box->setPlainText(text);
+    text = QString();
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    box->repaint();
+    const double seconds = bench::WallSeconds() - t0;
+    delete box;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return seconds;
+}
+
+// The viewer's text box size, as the viewer opens.
+QSize ViewerBoxSize() {
+    frmLogFileViewer v;
+    return v.rtbViewLogs->size();
 }
 
 void BM_LogViewerShowsA50MBLog(benchmark::State& state) {
     const QString log = WriteLog();
     const QString host = winpath::toHost(log);
     const qint64 size = QFileInfo(host).size();
-    bench::Rounds rounds(1e3, "ms");
+    const QSize box = ViewerBoxSize();
+    bench::Rounds rounds(1e3, "ms"), boxRounds(1e3, "ms");
     ShowFigures worst;
     int round = 0;
     for (auto _ : state) {
-        double p = 0, f = 0;
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == (round % 2 == 0)) {
+        // The three sides in turns: which goes first moves on by one every round.
+        double p = 0, f = 0, w = 0;
+        for (int side = 0; side < 3; ++side) {
+            switch ((side + round) % 3) {
+            case 0: {
                 const ShowFigures fig = ShowLog(log);
                 p = fig.seconds;
                 worst.worstLate = std::max(worst.worstLate, fig.worstLate);
                 worst.peak = std::max(worst.peak, fig.peak);
-            } else {
+                break;
+            }
+            case 1:
                 f = ReadAndDecode(host);
+                break;
+            default:
+                w = ShowInPlainTextBox(host, box);
+                break;
             }
         }
         ++round;
         rounds.add(p, f);
+        boxRounds.add(p, w);
         state.SetIterationTime(p);
     }
     rounds.report(state);
+    if (!boxRounds.floors().empty()) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < boxRounds.floors().size(); ++i)
+            ratios.push_back(boxRounds.programs()[i] / boxRounds.floors()[i]);
+        state.counters["textbox_floor_ms"] = bench::Rounds::Median(boxRounds.floors()) * 1e3;
+        state.counters["textbox_ratio"] = bench::Rounds::Median(ratios);
+        state.counters["textbox_ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+        state.counters["textbox_ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    }
     state.counters["worst_tick_late_ms"] = double(worst.worstLate);
     state.counters["peak_mem_x_file"] = double(worst.peak) / double(size);
     state.counters["file_MB"] = double(size) / (1024.0 * 1024.0);

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // What the registry costs the program, each beside a floor that pays what any program keeping
-// its settings in a text file pays, measured in turns round by round: loading the whole
-// configuration the first time after the hive file changed (as a start meets it) beside reading
-// the file and splitting it into names and values; loading it again from the parsed hive beside
-// looking every value up in a hash; saving it beside one atomic write of the file; one quiet read
-// on a 1 MB hive (first after a change, and repeated) beside the same floors; and the start of
-// the program on the 1 MB hive beside a start on the standard one.
+// its settings in a text file pays, measured in turns round by round, on hives of about 1 KB
+// (the configuration alone), 100 KB and 1 MB: loading the whole configuration the first time
+// after the hive file changed (as a start meets it) beside reading the file and splitting it into
+// names and values; loading it again from the parsed hive beside one look at the file and the
+// configuration's values looked up in a hash; saving it beside one atomic write of the file; one
+// quiet read (first after a change, and repeated) beside the same floors; and the start of the
+// program on the 1 MB hive beside a start on the standard one.
 #include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
 #include "app/modRelayStructures.h"
@@ -18,6 +19,7 @@
 #include "bench/benchmain.h"
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -71,16 +73,22 @@ void StandardHive() {
     clsConfiguration().ConfigurationSaveToReg();
 }
 
-// The configured hive and a key of 11,000 further values: a file of about 1 MB.
-QByteArray LargeHiveText() {
+// The configured hive and, where `bytes` asks for more, a key of further values of 85 bytes a
+// line: about 1 KB (the configured hive alone), 100 KB or 1 MB.
+QByteArray HiveText(qint64 bytes) {
     StandardHive();
     QFile f(reg::HiveFile(reg::HKEY_LOCAL_MACHINE));
     f.open(QIODevice::ReadOnly);
     QByteArray text = f.readAll();
+    if (text.size() + 64 >= bytes) return text;
     text += "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other\\Imported]\r\n";
-    for (int v = 0; v < 11000; ++v)
+    for (int v = 0; text.size() < bytes; ++v)
         text += "\"Setting" + QByteArray::number(v) + "\"=\"" + QByteArray(72, char('a' + v % 26)) + "\"\r\n";
     return text;
+}
+
+QByteArray LargeHiveText() {
+    return HiveText(qint64(1) << 20);
 }
 
 // Replaces the hive file as another program would (a new file renamed into place).
@@ -117,7 +125,8 @@ QHash<QString, QString> ReadAndSplit() {
     return SplitHive(f.readAll());
 }
 
-// The floor of one atomic write: a new file beside the old, synced, renamed into place.
+// The floor of one atomic write: a new file beside the old, synced, renamed into place, and the
+// folder synced so that the rename lasts, as the program's writes do.
 void WriteAtomically(const QString& file, const QByteArray& text) {
     const QByteArray temp = QFile::encodeName(file + QStringLiteral(".floor"));
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -125,10 +134,17 @@ void WriteAtomically(const QString& file, const QByteArray& text) {
     const bool written = ::write(fd, text.constData(), static_cast<std::size_t>(text.size())) == text.size();
     ::fsync(fd);
     ::close(fd);
-    if (written) ::rename(temp.constData(), QFile::encodeName(file).constData());
+    if (!written) return;
+    ::rename(temp.constData(), QFile::encodeName(file).constData());
+    const int dir = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
-QByteArray HiveText() {
+QByteArray CurrentHiveText() {
     QFile f(reg::HiveFile(reg::HKEY_LOCAL_MACHINE));
     f.open(QIODevice::ReadOnly);
     return f.readAll();
@@ -165,54 +181,96 @@ void Compare(benchmark::State& state, int batch, Prep prep, Program program, Flo
     rounds.report(state);
 }
 
+// The hive's size in KB for the cases run at three sizes.
+qint64 HiveBytes(const benchmark::State& state) {
+    return state.range(0) * 1024;
+}
+
+void ReportSize(benchmark::State& state) {
+    state.counters["hive_KB"] = double(QFileInfo(reg::HiveFile(reg::HKEY_LOCAL_MACHINE)).size()) / 1024.0;
+}
+
+// The configuration's own values in the split hive: what a load looks up.
+QStringList ConfigNames(const QHash<QString, QString>& values) {
+    const QString key = QStringLiteral("HKEY_LOCAL_MACHINE\\") + ConfigKeyRead + QLatin1Char('\\');
+    QStringList names;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        if (it.key().startsWith(key, Qt::CaseInsensitive)) names << it.key();
+    return names;
+}
+
 // The load as a start meets it: the hive changed on disk since it was last read.
 void BM_LoadAfterChange(benchmark::State& state) {
-    StandardHive();
+    ReplaceHive(HiveText(HiveBytes(state)));
     // The hive as a start leaves it: the load writes the program's folder and name once.
     clsConfiguration().ConfigurationLoadFromReg();
-    const QByteArray text = HiveText();
+    const QByteArray text = CurrentHiveText();
     Compare(
         state, 20, [&](bool) { ReplaceHive(text); }, [] { clsConfiguration().ConfigurationLoadFromReg(); },
         [] { benchmark::DoNotOptimize(ReadAndSplit()); });
+    ReportSize(state);
 }
-BENCHMARK(BM_LoadAfterChange)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAfterChange)
+    ->ArgName("hive_KB")
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1024)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMicrosecond);
 
-// The load again, the hive unchanged: the floor looks at the file once (has it changed?) and
-// looks every value up in the split hive.
+// The load again, the hive unchanged: the floor looks at the file once (has it changed?), looks
+// each of the configuration's values up in the split hive and converts it to a number where
+// it is one, as the load does.
 void BM_LoadCached(benchmark::State& state) {
-    StandardHive();
+    ReplaceHive(HiveText(HiveBytes(state)));
     clsConfiguration().ConfigurationLoadFromReg();
     const QHash<QString, QString> values = ReadAndSplit();
-    const QStringList names = values.keys();
+    const QStringList names = ConfigNames(values);
     const QByteArray file = QFile::encodeName(reg::HiveFile(reg::HKEY_LOCAL_MACHINE));
     Compare(
         state, 200, [](bool) {}, [] { clsConfiguration().ConfigurationLoadFromReg(); },
         [&] {
             struct stat st {};
             benchmark::DoNotOptimize(::stat(file.constData(), &st));
-            for (const QString& n : names)
-                benchmark::DoNotOptimize(values.value(n));
+            for (const QString& n : names) {
+                const QString v = values.value(n);
+                bool number = false;
+                benchmark::DoNotOptimize(QStringView(v).mid(1, v.size() - 2).toInt(&number));
+                benchmark::DoNotOptimize(number);
+            }
         });
+    state.counters["values"] = double(names.size());
+    ReportSize(state);
 }
-BENCHMARK(BM_LoadCached)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadCached)
+    ->ArgName("hive_KB")
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1024)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMicrosecond);
 
 // Every save writes values that differ from the stored ones, so every value is written; the
 // floor writes the file's text once, atomically, beside the hive (never over it, which would
 // make the next save read the hive again).
 void BM_Save(benchmark::State& state) {
-    StandardHive();
+    ReplaceHive(HiveText(HiveBytes(state)));
     const QString file = reg::HiveFile(reg::HKEY_LOCAL_MACHINE);
-    const QByteArray text = HiveText();
+    const QByteArray text = CurrentHiveText();
     int tag = 0;
     Compare(
         state, 10, [&](bool) { Configure(++tag); }, [] { clsConfiguration().ConfigurationSaveToReg(); },
         [&] { WriteAtomically(file + QStringLiteral(".floor"), text); });
+    ReportSize(state);
 }
-BENCHMARK(BM_Save)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Save)->ArgName("hive_KB")->Arg(1)->Arg(100)->Arg(1024)->UseManualTime()->Iterations(15)->Unit(
+    benchmark::kMicrosecond);
 
-// The first quiet read after the 1 MB hive changed on disk, beside reading and splitting it.
-void BM_QuietRead1MBFirst(benchmark::State& state) {
-    const QByteArray text = LargeHiveText();
+// The first quiet read after the hive changed on disk, beside reading and splitting it.
+void BM_QuietReadFirst(benchmark::State& state) {
+    const QByteArray text = HiveText(HiveBytes(state));
     Compare(
         state, 3, [&](bool) { ReplaceHive(text); },
         [] {
@@ -220,13 +278,21 @@ void BM_QuietRead1MBFirst(benchmark::State& state) {
                 RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("ConfigVersion")));
         },
         [] { benchmark::DoNotOptimize(ReadAndSplit()); }, 1e3, "ms");
+    ReportSize(state);
 }
-BENCHMARK(BM_QuietRead1MBFirst)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuietReadFirst)
+    ->ArgName("hive_KB")
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1024)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
-// The read repeated on the unchanged 1 MB hive, beside a look at the file and one look-up in
-// the split hive.
-void BM_QuietRead1MBRepeated(benchmark::State& state) {
-    ReplaceHive(LargeHiveText());
+// The read repeated on the unchanged hive, beside a look at the file and one look-up in the
+// split hive.
+void BM_QuietReadRepeated(benchmark::State& state) {
+    ReplaceHive(HiveText(HiveBytes(state)));
     RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("ConfigVersion"));
     const QHash<QString, QString> values = ReadAndSplit();
     const QString name =
@@ -243,8 +309,16 @@ void BM_QuietRead1MBRepeated(benchmark::State& state) {
             benchmark::DoNotOptimize(::stat(file.constData(), &st));
             benchmark::DoNotOptimize(values.value(name));
         });
+    ReportSize(state);
 }
-BENCHMARK(BM_QuietRead1MBRepeated)->UseManualTime()->Iterations(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuietReadRepeated)
+    ->ArgName("hive_KB")
+    ->Arg(1)
+    ->Arg(100)
+    ->Arg(1024)
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMicrosecond);
 
 // The start of the program on the 1 MB hive beside a start on the standard hive: the checks,
 // the configuration load and the main window shown, up to the point where the event loop would
@@ -252,7 +326,7 @@ BENCHMARK(BM_QuietRead1MBRepeated)->UseManualTime()->Iterations(15)->Unit(benchm
 void BM_Start1MB(benchmark::State& state) {
     const QByteArray large = LargeHiveText();
     StandardHive();
-    const QByteArray standard = HiveText();
+    const QByteArray standard = CurrentHiveText();
     frmRelay::ProgramEnd = [] {};
     const auto start = [] {
         Main();
