@@ -3,6 +3,7 @@
 
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
+#include "platform/safefile.h"
 #include "platform/system.h"
 #include "platform/vberror.h"
 #include "platform/winpath.h"
@@ -22,6 +23,8 @@ namespace vx {
 namespace {
 
 constexpr int kNameBufferLength = 255;
+// The resources are a few hundred KB at most; a file past this is none of them.
+constexpr qint64 MaxItemBytes = 64 * 1024 * 1024;
 
 // The system's unique-name service: "<folder>\<up to 3 prefix characters><4 hex digits>.tmp".
 // With unique 0 it tries numbers until it can create the file (so two calls never hand out the
@@ -128,7 +131,11 @@ QPixmap clsLoadCustomResource::LoadPictureResource(std::int32_t ResourceID, cons
     const QString file = writeItem(ResourceID, sResourceType, TempFile, result);
     if (result != 0) return QPixmap();
     const QString host = winpath::toHost(file);
-    QPixmap picture(host);
+    // Read back by the name just written, in a temp folder others may write: a link another
+    // user put in its place is not followed.
+    QPixmap picture;
+    if (const RegularFileRead read = ReadOwnNamedFile(host, MaxItemBytes); read.ok())
+        picture.loadFromData(read.bytes);
     QFile::remove(host);
     return picture;
 }
@@ -149,12 +156,9 @@ QString clsLoadCustomResource::LoadTextResourceString(std::int32_t ResourceID, c
         return QString();
     }
     const QString host = winpath::toHost(file);
-    QFile f(host);
     QString text;
-    if (f.open(QIODevice::ReadOnly)) {
-        text = fromAnsi(f.readAll());
-        f.close();
-    }
+    if (const RegularFileRead read = ReadOwnNamedFile(host, MaxItemBytes); read.ok())
+        text = fromAnsi(read.bytes);
     QFile::remove(host);
     return text;
 }

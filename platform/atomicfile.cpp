@@ -2,6 +2,7 @@
 #include "atomicfile.h"
 
 #include "journal.h"
+#include "lockfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,10 +34,9 @@ bool LinkTrusted(const QString& link, const struct stat& st) {
            dir.st_uid == st.st_uid;
 }
 
-// The file hostPath names once links are followed; a relative link is read from the link's
-// folder. The end of the chain may be missing: a dangling link names the file to create. A link
-// that is not trusted ends the walk with ELOOP and its path in untrusted.
-bool ResolveLinks(const QString& hostPath, QString& resolved, int& err, QString& untrusted) {
+} // namespace
+
+bool ResolveTrustedLinks(const QString& hostPath, QString& resolved, int& err, QString& untrusted) {
     QString path = QFileInfo(hostPath).absoluteFilePath();
     for (int hops = 0; hops < 40; ++hops) {
         const QByteArray p = QFile::encodeName(path);
@@ -62,6 +62,8 @@ bool ResolveLinks(const QString& hostPath, QString& resolved, int& err, QString&
     err = ELOOP;
     return false;
 }
+
+namespace {
 
 bool ProcessGone(pid_t pid) {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
@@ -110,7 +112,7 @@ bool AtomicFile::open(const QString& hostPath) {
     target_ = hostPath;
     int err = 0;
     QString untrusted;
-    if (!ResolveLinks(hostPath, target_, err, untrusted)) {
+    if (!ResolveTrustedLinks(hostPath, target_, err, untrusted)) {
         if (untrusted.isEmpty()) return fail(QStringLiteral("Cannot replace '%1'").arg(hostPath), err);
         error_ = QStringLiteral("Cannot replace '%1': '%2' is a symbolic link of another user, which is not "
                                 "followed; nothing was written")
@@ -232,6 +234,23 @@ void AtomicFile::discard() {
 bool WriteFileAtomically(const QString& hostPath, const QByteArray& content, QString* error) {
     AtomicFile f;
     const bool ok = f.open(hostPath) && f.write(content) && f.commit();
+    if (!ok && error) *error = f.errorString();
+    return ok;
+}
+
+void AtomicFile::restrictTo(mode_t mode) {
+    if (fd_ < 0) return;
+    // The owner first: a change of owner may clear mode bits, never add them.
+    KeepFolderOwner(fd_, target_);
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0) ::fchmod(fd_, st.st_mode & mode & 0777);
+}
+
+bool WriteCopyAside(const QString& hostPath, const QByteArray& content, mode_t originalMode, QString* error) {
+    AtomicFile f;
+    bool ok = f.open(hostPath);
+    if (ok) f.restrictTo(originalMode);
+    ok = ok && f.write(content) && f.commit();
     if (!ok && error) *error = f.errorString();
     return ok;
 }

@@ -35,6 +35,9 @@ public:
     // error text when it cannot, or when the target may not be written.
     bool open(const QString& hostPath);
     bool write(const QByteArray& bytes);
+    // Gives the new file at most the permission bits of mode and, in a root run, the owner and
+    // group of its folder (for a copy kept aside); before commit.
+    void restrictTo(mode_t mode);
     // Flushes, syncs and renames into place.
     bool commit();
     void discard();
@@ -61,6 +64,19 @@ private:
 
 // The whole file in one go. On failure the old file is left as it was and error gets the reason.
 bool WriteFileAtomically(const QString& hostPath, const QByteArray& content, QString* error = nullptr);
+
+// A copy of a file kept aside (a damaged file, before anything writes over it), written as
+// WriteFileAtomically writes a new file, but never more readable than the file it copies: it
+// gets at most that file's permission bits (originalMode), and in a root run the owner the
+// folder's files have, both before it gets its name.
+bool WriteCopyAside(const QString& hostPath, const QByteArray& content, mode_t originalMode,
+                    QString* error = nullptr);
+
+// The file hostPath names once its symbolic links are followed (a relative link is read from
+// the link's folder; the end of the chain may be missing, a dangling link names the file to
+// create). A link is followed only when it is trusted, as for the writes above: one another user
+// planted ends the walk with ELOOP and its path in untrusted. False with err otherwise too.
+bool ResolveTrustedLinks(const QString& hostPath, QString& resolved, int& err, QString& untrusted);
 
 // The text the system gives for an error number (strerror), as shown in messages.
 QString SystemErrorText(int err);

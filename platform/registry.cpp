@@ -143,7 +143,7 @@ QString keptCopyOf(const QString& file, const QByteArray& bytes) {
         {fi.fileName() + QStringLiteral(".damaged-*")}, QDir::Files, QDir::Name);
     for (const QFileInfo& c : copies) {
         if (c.isSymLink() || c.size() != bytes.size()) continue;
-        const RegularFileRead r = ReadRegularFile(c.absoluteFilePath(), MaxHiveBytes);
+        const RegularFileRead r = ReadOwnNamedFile(c.absoluteFilePath(), MaxHiveBytes);
         if (r.ok() && r.bytes == bytes) return c.absoluteFilePath();
     }
     return {};
@@ -173,11 +173,8 @@ void keepDamaged(Loaded& l, const QByteArray& bytes, const text::Damage& d, mode
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = base + QStringLiteral("~%1").arg(n);
     QString error;
-    const bool kept = WriteFileAtomically(aside, bytes, &error);
-    if (kept) {
-        ::chmod(QFile::encodeName(aside).constData(), mode & 0777);
-        KeepFolderOwner(aside);
-    }
+    // No more readable than the hive, and owned as the prefix's files are.
+    const bool kept = WriteCopyAside(aside, bytes, mode, &error);
     damageSeen.insert(l.file, DamageSeen{hash, kept});
     l.frozen = !kept;
     const QString skipped = d.skippedLines == 1 ? QStringLiteral("1 line was skipped")
@@ -233,16 +230,23 @@ bool load(Loaded& l, bool exclusive) {
         lockFd = OpenLockFile(lockFileOf(l.file));
         if (lockFd >= 0) flockRetry(lockFd, LOCK_SH);
     }
-    const int pin = ::open(path.constData(), O_PATH | O_CLOEXEC);
+    // The hive's name is the program's own in a folder others may write: a link of another
+    // user there is not followed.
+    QString foreignLink;
+    const int pin = OpenOwnNamedFile(l.file, O_PATH, &foreignLink);
     struct stat pst {};
     RegularFileRead r;
-    if (pin < 0 || ::fstat(pin, &pst) != 0) {
+    if (pin < 0 && !foreignLink.isEmpty()) {
+        r.refusal = ReadRefusal::ForeignLink;
+        r.errorNumber = ELOOP;
+        r.foreignLink = foreignLink;
+    } else if (pin < 0 || ::fstat(pin, &pst) != 0) {
         r.refusal = ReadRefusal::IoError;
         r.errorNumber = errno;
     } else {
         // Read the very file that was pinned, not whatever the name means a moment later.
         r = ReadRegularFile(QStringLiteral("/proc/self/fd/%1").arg(pin), MaxHiveBytes);
-        if (r.refusal == ReadRefusal::NotFound) r = ReadRegularFile(l.file, MaxHiveBytes);
+        if (r.refusal == ReadRefusal::NotFound) r = ReadOwnNamedFile(l.file, MaxHiveBytes);
         ++fileCounts.reads;
     }
     if (lockFd >= 0) ::close(lockFd);

@@ -415,8 +415,9 @@ constexpr qint64 MaxDocumentBytes = 64 * 1024 * 1024;
 bool RichTextBox::LoadFile(const QString& windowsPath, bool asRtf) {
     const QString host = winpath::toHost(windowsPath);
     // Opened without blocking and only as a regular file: a FIFO left under the document's name
-    // must not hang the window.
-    RegularFileRead read = ReadRegularFile(host, MaxDocumentBytes);
+    // must not hang the window. The documents are the program's own temporary files, named in
+    // a folder others may write: a link another user planted there is not followed.
+    RegularFileRead read = ReadOwnNamedFile(host, MaxDocumentBytes);
     if (!read.ok()) {
         error_ = read.reason(host);
         return false;

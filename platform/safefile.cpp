@@ -2,6 +2,7 @@
 #include "safefile.h"
 
 #include "atomicfile.h"
+#include "winpath.h"
 
 #include <QFile>
 
@@ -26,13 +27,21 @@ QString RegularFileRead::reason(const QString& hostPath) const {
     case ReadRefusal::AccessDenied:
     case ReadRefusal::IoError:
         return QStringLiteral("%1: %2").arg(hostPath, SystemErrorText(errorNumber));
+    case ReadRefusal::ForeignLink:
+        return QStringLiteral("%1: '%2' is a symbolic link of another user, which is not followed; nothing "
+                              "was read")
+            .arg(hostPath, foreignLink);
     }
     return {};
 }
 
 namespace {
 
-RegularFileRead ReadCapped(const QString& hostPath, qint64 maxBytes, bool keepStart) {
+constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+// The read of ReadRegularFile on what open() gave: fd, or -1 with errno. keepStart: a longer
+// file gives its first maxBytes with the refusal TooLarge.
+RegularFileRead ReadOpened(int fd, qint64 maxBytes, bool keepStart) {
     RegularFileRead r;
     const auto refuse = [&r](ReadRefusal why, int err) {
         r.bytes.clear();
@@ -40,10 +49,6 @@ RegularFileRead ReadCapped(const QString& hostPath, qint64 maxBytes, bool keepSt
         r.errorNumber = err;
         return r;
     };
-    // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it is dropped again
-    // below for the read of a regular file.
-    const int fd =
-        ::open(QFile::encodeName(hostPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT || err == ENOTDIR || err == EISDIR || err == ENAMETOOLONG || err == ELOOP)
@@ -56,6 +61,7 @@ RegularFileRead ReadCapped(const QString& hostPath, qint64 maxBytes, bool keepSt
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0) return refuse(ReadRefusal::IoError, errno);
+    r.mode = st.st_mode;
     if (S_ISDIR(st.st_mode)) return refuse(ReadRefusal::NotFound, EISDIR);
     if (!S_ISREG(st.st_mode)) return refuse(ReadRefusal::NotRegular, 0);
     if (st.st_size > maxBytes && !keepStart) return refuse(ReadRefusal::TooLarge, EFBIG);
@@ -85,14 +91,76 @@ RegularFileRead ReadCapped(const QString& hostPath, qint64 maxBytes, bool keepSt
     return r;
 }
 
+// The owner of the prefix folder; a uid nobody has when it cannot be told.
+uid_t PrefixOwner() {
+    struct stat st {};
+    if (::stat(QFile::encodeName(winpath::prefixDir()).constData(), &st) != 0) return static_cast<uid_t>(-1);
+    return st.st_uid;
+}
+
 } // namespace
 
 RegularFileRead ReadRegularFile(const QString& hostPath, qint64 maxBytes) {
-    return ReadCapped(hostPath, maxBytes, false);
+    // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it is dropped again for
+    // the read of a regular file.
+    return ReadOpened(::open(QFile::encodeName(hostPath).constData(), ReadFlags), maxBytes, false);
 }
 
 RegularFileRead ReadRegularFileStart(const QString& hostPath, qint64 maxBytes) {
-    return ReadCapped(hostPath, maxBytes, true);
+    return ReadOpened(::open(QFile::encodeName(hostPath).constData(), ReadFlags), maxBytes, true);
+}
+
+int OpenOwnNamedFile(const QString& hostPath, int flags, QString* foreignLink) {
+    // The links are judged first; the file they lead to is then opened without following a
+    // link, so one planted in between is not followed either: the walk is made again for it.
+    for (int tries = 0; tries < 8; ++tries) {
+        QString resolved, untrusted;
+        int err = 0;
+        if (!ResolveTrustedLinks(hostPath, resolved, err, untrusted)) {
+            if (foreignLink) *foreignLink = untrusted;
+            errno = err;
+            return -1;
+        }
+        const int fd = ::open(QFile::encodeName(resolved).constData(), ReadFlags | flags | O_NOFOLLOW);
+        if (fd < 0) {
+            if (errno == ELOOP) continue;
+            return -1;
+        }
+        // O_PATH opens a link itself rather than refusing it.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISLNK(st.st_mode)) {
+            ::close(fd);
+            continue;
+        }
+        return fd;
+    }
+    errno = ELOOP;
+    return -1;
+}
+
+namespace {
+
+RegularFileRead ReadOwnNamed(const QString& hostPath, qint64 maxBytes, bool keepStart) {
+    QString foreign;
+    const int fd = OpenOwnNamedFile(hostPath, 0, &foreign);
+    if (fd < 0 && !foreign.isEmpty()) {
+        RegularFileRead r;
+        r.refusal = ReadRefusal::ForeignLink;
+        r.errorNumber = ELOOP;
+        r.foreignLink = foreign;
+        return r;
+    }
+    return ReadOpened(fd, maxBytes, keepStart);
+}
+
+} // namespace
+
+RegularFileRead ReadOwnNamedFile(const QString& hostPath, qint64 maxBytes) {
+    return ReadOwnNamed(hostPath, maxBytes, false);
+}
+
+RegularFileRead ReadOwnNamedFileStart(const QString& hostPath, qint64 maxBytes) {
+    return ReadOwnNamed(hostPath, maxBytes, true);
 }
 
 int AppendToRegularFile(const QString& hostPath, const QByteArray& bytes) {
@@ -112,6 +180,10 @@ int AppendToRegularFile(const QString& hostPath, const QByteArray& bytes) {
         err = errno;
     else if (!S_ISREG(st.st_mode))
         err = EINVAL;
+    else if (st.st_nlink > 1)
+        err = AppendRefusedLinked;
+    else if (st.st_uid != ::geteuid() && st.st_uid != PrefixOwner())
+        err = AppendRefusedOwner;
     for (const char *p = bytes.constData(), *end = p + bytes.size(); err == 0 && p < end;) {
         const ssize_t n = ::write(fd, p, static_cast<size_t>(end - p));
         if (n < 0 && errno == EINTR) continue;
@@ -127,6 +199,12 @@ int AppendToRegularFile(const QString& hostPath, const QByteArray& bytes) {
 QString AppendRefusalText(int err) {
     if (err == ELOOP)
         return QStringLiteral("it is a symbolic link, which is not followed; nothing was written");
+    if (err == AppendRefusedLinked)
+        return QStringLiteral(
+            "it has more than one hard link, so it is not the program's own file; nothing was written");
+    if (err == AppendRefusedOwner)
+        return QStringLiteral("it belongs to another user than the prefix's owner, so it is not the "
+                              "program's own file; nothing was written");
     if (err == EINVAL) return QStringLiteral("not a regular file");
     return SystemErrorText(err);
 }

@@ -466,8 +466,7 @@ bool SameContent(int fd, const struct stat& st, const QString& path) {
 // program that crashes again and again before anything rewrites its damaged restart file would
 // otherwise add one more copy of the same file at every start.
 QString EarlierCopy() {
-    const int fd =
-        ::open(QFile::encodeName(RestartHost()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = OpenOwnNamedFile(RestartHost(), 0);
     if (fd < 0) return {};
     QString found;
     struct stat st {};
@@ -491,8 +490,10 @@ QString EarlierCopy() {
 // needs none, and the program never writes into the file itself (a write replaces it).
 bool CopyOrLinkAside(const QString& aside, QString* error) {
     const QString to = winpath::toHost(RestartFileFolder + aside);
-    const RegularFileRead file = ReadRegularFile(RestartHost(), DamagedCopyMaxBytes);
-    if (file.ok() && WriteFileAtomically(to, file.bytes, error)) return true;
+    const RegularFileRead file = ReadOwnNamedFile(RestartHost(), DamagedCopyMaxBytes);
+    // The copy is no more readable than the file: a restart file may hold what only its user
+    // may read.
+    if (file.ok() && WriteCopyAside(to, file.bytes, file.mode, error)) return true;
     if (!file.ok()) *error = file.reason(RestartHost());
     const QByteArray from = QFile::encodeName(RestartHost());
     struct stat st {};
@@ -568,7 +569,9 @@ bool RestartFileLoad(RelayData& d) {
         const KeepMessagesScope kept;
         lastReadFailure.clear();
         const QString host = RestartHost();
-        const RegularFileRead file = ReadRegularFileStart(host, RunFileMaxBytes);
+        // The restart file's name is the program's own, in a folder others may write: a link
+        // another user planted there is not followed.
+        const RegularFileRead file = ReadOwnNamedFileStart(host, RunFileMaxBytes);
         if (file.refusal == ReadRefusal::TooLarge) {
             // No valid restart file is that long: something went on writing into it or wrote
             // over it. It is damage like a cut, and its start is read as far as it goes.
@@ -604,8 +607,9 @@ void RestartFileDelete(RelayData& d) {
 void FileDeleteIfExists(const QString& folder, const QString& name) {
     const QByteArray host = QFile::encodeName(winpath::toHost(folder + name));
     // Only a regular file that could be opened for reading is deleted; anything else is left
-    // alone, silently. The open does not block, so a FIFO of that name cannot hang the exit.
-    const int fd = ::open(host.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // alone, silently, a link another user planted under the name too. The open does not
+    // block, so a FIFO of that name cannot hang the exit.
+    const int fd = OpenOwnNamedFile(QFile::decodeName(host), 0);
     if (fd < 0) return;
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);

@@ -5,6 +5,7 @@
 #include "platform/previnstance.h"
 #include "platform/registry.h"
 #include "tests/support/otheruser.h"
+#include "tests/support/stderrcapture.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
@@ -749,6 +750,8 @@ TEST_F(OtherUserTest, ARootRunLeavesTheFilesItMakesToThePrefixOwner) {
 TEST_F(OtherUserTest, ARootRunHandsOverLockFilesAndDamagedCopies) {
     ASSERT_TRUE(test::ChangeOwner(prefix.path(), test::OtherUid, test::OtherGid));
     writeHive("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"A\"=\"1\r\n");
+    // A hive only its owner may read gives a copy only its owner may read.
+    ASSERT_EQ(::chmod(QFile::encodeName(hive()).constData(), 0600), 0);
     prefix.writeFile(lockFile(), QByteArray()); // left by an older build's root run
     ASSERT_EQ(test::OwnerOf(lockFile()), 0);
     set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("B"), QStringLiteral("2"));
@@ -756,6 +759,44 @@ TEST_F(OtherUserTest, ARootRunHandsOverLockFilesAndDamagedCopies) {
     const QStringList copies = damagedCopies();
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(test::OwnerOf(prefix.path() + QLatin1Char('/') + copies.front()), long(test::OtherUid));
+    EXPECT_EQ(QFileInfo(prefix.path() + QLatin1Char('/') + copies.front()).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser);
+}
+
+// A root run with a prefix of root's that others may write: a hive another user planted there
+// as a link, to a hive only root may read, is not read (its values stay unknown, nothing is
+// copied aside) and not written through; the journal says why. Both hives.
+TEST_F(OtherUserTest, AHiveLinkOfAnotherUserIsNotRead) {
+    ASSERT_EQ(::chmod(QFile::encodeName(prefix.path()).constData(), 01777), 0);
+    const QString secret = prefix.path() + QStringLiteral("/secret.reg");
+    for (const HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        const QString file = HiveFile(root);
+        const QString section = root == HKEY_LOCAL_MACHINE ? QStringLiteral("HKEY_LOCAL_MACHINE")
+                                                           : QStringLiteral("HKEY_CURRENT_USER");
+        prefix.writeFile(secret, "REGEDIT4\r\n\r\n[" + section.toLatin1() +
+                                     "\\SOFTWARE\\Vorlix\\Config]\r\n\"Secret\"=\"root's\"\r\nbad\r\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+        const QByteArray before = prefix.readFile(secret).toLatin1();
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::link(secret, file));
+        ASSERT_TRUE(test::ChangeOwner(file, test::OtherUid, test::OtherGid));
+        test::StderrCapture journal;
+        EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("Secret"), root),
+                  QStringLiteral("<no key>"))
+            << file.toStdString();
+        HKEY k = 0;
+        EXPECT_NE(RegCreateKeyEx(root, QStringLiteral("SOFTWARE\\Vorlix\\Other"), KEY_ALL_ACCESS, &k),
+                  ERROR_SUCCESS);
+        if (k) RegCloseKey(k);
+        EXPECT_TRUE(
+            journal.has({file, QStringLiteral("is a symbolic link of another user, which is not followed")}))
+            << journal.text().toStdString();
+        EXPECT_EQ(prefix.readFile(secret).toLatin1(), before);
+        EXPECT_TRUE(QFileInfo(file).isSymLink());
+        EXPECT_TRUE(QDir(prefix.path()).entryList({QStringLiteral("*.damaged-*")}, QDir::Files).isEmpty());
+        QFile::remove(file);
+    }
 }
 
 // Two copies of the program in a prefix they cannot write: the second is still warned.

@@ -7,6 +7,7 @@
 #include "portio/vorlixio.h"
 #include "tests/support/doubles/simbus.h"
 #include "tests/support/doubles/testclock.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/paramnames.h"
 #include "tests/support/portguard.h"
 #include "tests/support/relayview.h"
@@ -16,7 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <unistd.h>
 
 namespace vx {
 namespace {
@@ -261,6 +265,57 @@ TEST_F(DailyLogTest, ALinkNamedLikeTodaysLogIsNotFollowed) {
         << journal.text().toStdString();
     EXPECT_EQ(prefix.readFile(victim), QStringLiteral("root's\n"));
     EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(boxes.count(), 0u);
+}
+
+// Only the program's own file takes the log's lines: a file of today's name that is a second
+// name of another file (a hard link another user made to a file of the program's user), or that
+// another user left there, is refused with one journal line and keeps its content.
+TEST_F(DailyLogTest, ALogFileThatIsNotTheProgramsOwnIsNotAppendedTo) {
+    const QString victim = prefix.driveC(QStringLiteral("victim.txt"));
+    const struct {
+        const char* name;
+        std::function<bool()> make; // false: this runner cannot make it
+        QString says;
+    } cases[] = {
+        {"SecondHardLink",
+         [&] {
+             prefix.writeFile(victim, "root's\n");
+             return ::link(QFile::encodeName(victim).constData(),
+                           QFile::encodeName(hostLog(Today28)).constData()) == 0;
+         },
+         QStringLiteral("it has more than one hard link, so it is not the program's own file")},
+        {"AnotherUsersFile",
+         [&] {
+             prefix.writeFile(hostLog(Today28), "planted\n");
+             return test::CanRunAsOtherUser() &&
+                    test::ChangeOwner(hostLog(Today28), test::OtherUid, test::OtherGid);
+         },
+         QStringLiteral(
+             "it belongs to another user than the prefix's owner, so it is not the program's own file")},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(hostLog(Today28));
+        QFile::remove(victim);
+        if (!c.make()) {
+            std::cout << c.name << ": skipped, needs root to give a file to another user\n";
+            continue;
+        }
+        const QByteArray before = prefix.readFile(hostLog(Today28)).toUtf8();
+        test::StderrCapture journal;
+        for (int minute = 6; minute < 9; ++minute) {
+            clock.setTime(QTime(14, minute, 0));
+            stateTick();
+            LogWriteAction(d, QStringLiteral("Save"), QStringLiteral("x"));
+        }
+        EXPECT_EQ(prefix.readFile(hostLog(Today28)).toUtf8(), before) << c.name;
+        EXPECT_EQ(journal.text().count(QStringLiteral("Cannot write the daily log '") + hostLog(Today28) +
+                                       QStringLiteral("': ") + c.says),
+                  1)
+            << c.name << "\n"
+            << journal.text().toStdString();
+        EXPECT_EQ(journal.lines().size(), 1) << c.name << "\n" << journal.text().toStdString();
+    }
     EXPECT_EQ(boxes.count(), 0u);
 }
 

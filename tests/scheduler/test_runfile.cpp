@@ -7,8 +7,10 @@
 #include "platform/winpath.h"
 #include "scheduler/dailylog.h"
 #include "scheduler/schedule.h"
+#include "tests/support/otheruser.h"
 #include "tests/support/paramnames.h"
 #include "tests/support/relayview.h"
+#include "tests/support/stderrcapture.h"
 #include "tests/support/testenv.h"
 #include "tests/support/unattended.h"
 
@@ -741,6 +743,68 @@ TEST_F(RunFileTest, RestartFileLoad) {
     put(QStringLiteral("VXRestart.run"), Head(20));
     EXPECT_FALSE(RestartFileLoad(d));
     EXPECT_EQ(boxes.count(), 1u);
+}
+
+// A restart file that cannot be read to its end is copied aside; the copy is no more readable
+// than the file (which may hold what only its user may read), and in a root run it goes to the
+// owner the prefix's files have.
+TEST_F(RunFileTest, TheDamagedRestartFileIsCopiedAsideNoMoreReadableThanItWas) {
+    const bool root = test::CanRunAsOtherUser();
+    if (root) {
+        ASSERT_TRUE(test::ChangeOwner(prefix.driveC(), test::OtherUid, test::OtherGid));
+    }
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0604)}) {
+        for (const QString& old :
+             QDir(prefix.driveC()).entryList({RestartFileName + QStringLiteral(".damaged-*")}))
+            QFile::remove(host(old));
+        put(RestartFileName, Head(20));
+        ASSERT_EQ(::chmod(QFile::encodeName(host(RestartFileName)).constData(), mode), 0);
+        EXPECT_FALSE(RestartFileLoad(d));
+        const QStringList aside =
+            QDir(prefix.driveC()).entryList({RestartFileName + QStringLiteral(".damaged-*")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(host(aside[0])).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+        if (root) {
+            EXPECT_EQ(st.st_uid, test::OtherUid);
+        }
+        EXPECT_EQ(bytesOf(host(aside[0])), Head(20));
+    }
+}
+
+// A root run with a prefix of root's whose drive C others may write: a restart file another
+// user planted there as a link, to a file only root may read or to a valid run file, is neither
+// read nor copied aside nor loaded as a crash restart; the journal says why, as for a write.
+TEST_F(RunFileTest, ARestartFileLinkOfAnotherUserIsNotRead) {
+    if (!test::CanRunAsOtherUser()) GTEST_SKIP() << "needs root to give a link to another user";
+    ASSERT_EQ(::chmod(QFile::encodeName(prefix.driveC()).constData(), 01777), 0);
+    const QString secret = prefix.path() + QStringLiteral("/secret");
+    prefix.writeFile(secret, "root's only\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(secret).constData(), 0600), 0);
+    QStringList valid{QStringLiteral("FV.2001.05.01|.b0.r7.t5"), QStringLiteral(" 0 ")};
+    valid << GenRelays(8);
+    const QString validRun = prefix.path() + QStringLiteral("/valid.run");
+    prefix.writeFile(validRun, Join(valid));
+    for (const QString& target : {secret, validRun}) {
+        QFile::remove(host(RestartFileName));
+        ASSERT_TRUE(QFile::link(target, host(RestartFileName)));
+        ASSERT_TRUE(test::ChangeOwner(host(RestartFileName), test::OtherUid, test::OtherGid));
+        ResetRecords(d);
+        test::StderrCapture journal;
+        EXPECT_FALSE(RestartFileLoad(d)) << target.toStdString();
+        expectDefault(0);
+        EXPECT_TRUE(
+            QDir(prefix.driveC()).entryList({RestartFileName + QStringLiteral(".damaged-*")}).isEmpty());
+        EXPECT_TRUE(
+            journal.has({host(RestartFileName),
+                         QStringLiteral("is a symbolic link of another user, which is not followed")}))
+            << journal.text().toStdString();
+        // Nor is it deleted on the way out: it is not the program's file.
+        RestartFileDelete(d);
+        EXPECT_TRUE(QFileInfo(host(RestartFileName)).isSymLink());
+    }
+    EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST_F(RunFileTest, FileDeleteIfExists) {
