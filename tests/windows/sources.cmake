@@ -17,6 +17,7 @@ set(VX_TESTS_WINDOWS_SOURCES
     test_frmrelay_tick.cpp
     test_frmrelay_unattended.cpp
     test_globalsguard.cpp
+    test_keptmessages.cpp
     test_logwindows.cpp
     test_restart_damage.cpp
     test_secondary_windows.cpp

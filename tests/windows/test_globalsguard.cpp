@@ -3,6 +3,7 @@
 // leaks a setting into the next.
 #include "tests/support/globalsguard.h"
 
+#include "app/clsConfiguration.h"
 #include "app/modRegAPI.h"
 #include "platform/forms.h"
 #include "platform/msgbox.h"
@@ -14,15 +15,20 @@
 #include "scheduler/dailylog.h"
 #include "scheduler/switching.h"
 #include "tests/support/doubles/scriptedmsgbox.h"
+#include "tests/support/doubles/simbus.h"
+#include "tests/support/doubles/testclock.h"
 #include "tests/support/relayview.h"
+#include "tests/support/sampleconfig.h"
 #include "tests/support/stderrcapture.h"
 #include "tests/support/testenv.h"
 #include "windows/frmRelay.h"
 #include "windows/modStartup.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
@@ -192,6 +198,76 @@ TEST(GlobalsGuard, ForgetsWhatTheRunLearntAlsoInTheSamePrefix) {
     EXPECT_EQ(unshownFormWidth(), bareWidth) << "no frame remembered from the last run";
     leaked.reset(); // a batch whose state was dropped writes nothing when it ends
     EXPECT_EQ(boxes.count(), 2u);
+}
+
+// The run's memory is forgotten by behaviour, not by a list: a start of the real program, run
+// twice in one test process with the guard between, gives what two starts of the program give.
+// The prefix is left as the first start found it, so two starts of the program tell the same:
+// a hive that is no file, a daily log that cannot be written, ports that cannot be reached. A
+// piece of memory the reset missed would keep the second start from telling one of them.
+TEST(GlobalsGuard, AStartRunTwiceInOneProcessGivesWhatTwoStartsGive) {
+    test::ScratchPrefix prefix;
+    const QString userHive = prefix.path() + QStringLiteral("/user.reg");
+    const auto configure = [] {
+        ConfigRecord = test::SampleConfiguration(test::Sample::MainWindow);
+        ConfigRecord.LoggingOnOff = true;
+        ConfigRecord.LogFilePath = QStringLiteral("c:\\nowhere\\");
+        ConfigRecord.RunNoBoards = false;
+    };
+    {
+        const test::GlobalsGuard setUp;
+        configure();
+        clsConfiguration().ConfigurationSaveToReg();
+    }
+    QFile::remove(userHive);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(userHive).constData(), 0644), 0);
+
+    struct Outcome {
+        std::vector<QString> boxes;
+        QStringList journal;
+    };
+    const auto start = [&] {
+        const test::GlobalsGuard guard; // what the test main holds around each test
+        ScriptedMsgBoxHost boxes;
+        vorlixio::SimulatedBus bus;
+        bus.install();
+        TestClock clock{QDateTime(QDate(2001, 6, 28), QTime(14, 5, 0))};
+        setPortAccessProbe(&FailingProbe);
+        frmRelay::ProgramEnd = [] {};
+        ConfigRecord = ConfigRecordType{};
+        Outcome out;
+        test::StderrCapture journal;
+        Main();
+        QDeadlineTimer settle(3000);
+        while (!settle.hasExpired() && boxes.count() < 2)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(100);
+        if (frmRelay* w = frmRelay::Instance()) w->Unload(vbFormCode);
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        for (const MsgBoxRequest& r : boxes.shown())
+            out.boxes.push_back(r.title + QStringLiteral(": ") + r.prompt);
+        for (const QString& l : journal.lines())
+            if (l.contains(QStringLiteral("Cannot write the daily log")) ||
+                l.contains(QStringLiteral("user.reg")))
+                out.journal << l.section(QStringLiteral(": "), 0, 0);
+        return out;
+    };
+    const Outcome first = start();
+    const Outcome second = start();
+    ASSERT_GE(first.boxes.size(), 2u) << ::testing::PrintToString(first.boxes);
+    const auto told = [&](const char* what) {
+        return std::count_if(first.boxes.begin(), first.boxes.end(),
+                             [&](const QString& b) { return b.contains(QLatin1String(what)); });
+    };
+    EXPECT_EQ(told("is not a regular file"), 1) << ::testing::PrintToString(first.boxes);
+    EXPECT_EQ(told("H300"), 1) << ::testing::PrintToString(first.boxes);
+    EXPECT_FALSE(first.journal.filter(QStringLiteral("Cannot write the daily log")).isEmpty())
+        << first.journal.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(second.boxes, first.boxes);
+    EXPECT_EQ(second.journal, first.journal);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "scheduler/runfile.h"
 #include "tests/support/configwindowtest.h"
 #include "tests/support/sampleconfig.h"
+#include "tests/support/stderrcapture.h"
 #include "tests/support/unattended.h"
 #include "tests/support/windowstest.h"
 #include "windows/frmRelay.h"
@@ -305,6 +306,50 @@ TEST_F(StartupTest, ADamagedRegistryFileIsToldFromTheRunningWindowOrBeforeTheQue
     EXPECT_TRUE(boxes.shown()[0].prompt.startsWith(QStringLiteral("The registry file")));
     EXPECT_EQ(boxes.shown()[1].prompt, kMustConfigure);
     EXPECT_FALSE(MainWindowUp());
+}
+
+// A hive cut short (a configured one cut after its first few values) holds the version and those:
+// the start is not held by what is missing. The main window comes up and runs, the values read
+// are used and the missing ones keep the record's defaults, and the messages come from the
+// running window: the damage, the load's error, and one message naming every missing key (the
+// journal has each).
+TEST_F(StartupTest, AHiveCutShortDoesNotHoldTheStartAndItsMessagesComeFromTheRunningWindow) {
+    StoreConfiguration();
+    ConfigRecord = ConfigRecordType{};
+    const QString hive = reg::HiveFile(reg::HKEY_LOCAL_MACHINE);
+    const QByteArray whole = prefix.readFile(hive).toLatin1();
+    // Cut in the middle of the line after the version and a few values, as a write stopped by
+    // a crash or a copy cut short leaves it.
+    const qsizetype after = whole.indexOf("\"DataFilePath\"");
+    ASSERT_GT(after, 0) << whole.constData();
+    const QByteArray cut = whole.left(whole.indexOf('\n', after) + 10);
+    ASSERT_TRUE(cut.contains("\"ConfigVersion\"")) << cut.constData();
+    prefix.writeFile(hive, cut);
+    ScriptEditor(false); // no configuration window is asked for
+    std::vector<bool> fromRunningWindow;
+    boxes.onShow([&](const MsgBoxRequest&) {
+        const frmRelay* w = frmRelay::Instance();
+        fromRunningWindow.push_back(w && w->isVisible() && w->tmrCheckTime->Enabled());
+    });
+    test::StderrCapture journal;
+    Main();
+    Flush();
+    ASSERT_TRUE(opened.empty()) << cut.constData();
+    ASSERT_TRUE(MainWindowUp());
+    const std::vector<MsgBoxRequest>& shown = boxes.shown();
+    ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(boxes.prompts());
+    EXPECT_TRUE(shown[0].prompt.startsWith(QStringLiteral("The registry file")))
+        << shown[0].prompt.toStdString();
+    EXPECT_EQ(shown[1].title, QStringLiteral("Load Configuration Error "));
+    EXPECT_TRUE(shown[2].prompt.startsWith(QStringLiteral("Could not read Key\r\nkey=")));
+    EXPECT_EQ(fromRunningWindow, (std::vector<bool>{true, true, true})) << "the start waited for none";
+    const QStringList names = shown[2].prompt.split(QStringLiteral("\r\nkey="));
+    EXPECT_GT(names.size(), 10) << shown[2].prompt.toStdString();
+    const QStringList lines = journal.lines();
+    for (const QString& name : names.mid(1))
+        EXPECT_TRUE(lines.contains(QStringLiteral("[Vorlix] Could not read Key key=") + name))
+            << name.toStdString();
+    EXPECT_EQ(ConfigRecord.ConfigVersion, ConfigVersionText()) << "what was read is used";
 }
 
 // Below 9000 twips of screen height the configuration comes in two windows, one after the other.
