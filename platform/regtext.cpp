@@ -6,7 +6,9 @@
 
 #include <QStringConverter>
 #include <QStringList>
+#include <cstring>
 #include <optional>
+#include <string>
 
 namespace vx::reg::text {
 
@@ -176,24 +178,29 @@ void Hive::reindex() {
 namespace {
 
 // Appends text as UTF-8. ASCII, nearly all a hive holds, is copied as it stands.
-void appendUtf8(QByteArray& out, QStringView s) {
-    const qsizetype at = out.size();
-    out.resize(at + s.size());
+void appendUtf8(std::string& out, QStringView s) {
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(s.size()));
     char* p = out.data() + at;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t c = s[i].unicode();
         if (c >= 0x80) {
-            out.truncate(at);
-            out += s.toUtf8();
+            out.resize(at);
+            const QByteArray utf8 = s.toUtf8();
+            out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
             return;
         }
         p[i] = static_cast<char>(c);
     }
 }
 
+void appendBytes(std::string& out, QByteArrayView bytes) {
+    out.append(bytes.data(), static_cast<std::size_t>(bytes.size()));
+}
+
 // A quoted name or text: "\" and "\"" get a "\" before them. Split only before those two, so a
 // surrogate pair is never cut apart.
-void appendQuoted(QByteArray& out, QStringView s) {
+void appendQuoted(std::string& out, QStringView s) {
     out += '"';
     qsizetype from = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -207,7 +214,7 @@ void appendQuoted(QByteArray& out, QStringView s) {
     out += '"';
 }
 
-void appendHex(QByteArray& out, const QByteArray& data) {
+void appendHex(std::string& out, const QByteArray& data) {
     static const char digits[] = "0123456789abcdef";
     for (qsizetype i = 0; i < data.size(); ++i) {
         if (i) out += ',';
@@ -220,27 +227,29 @@ void appendHex(QByteArray& out, const QByteArray& data) {
 // A REG_SZ value is written as a quoted string when it reads back to the same bytes: text
 // without NUL or control characters, ending with one NUL. Text of printable ASCII is written
 // from its bytes; any other is decoded, so that only valid UTF-8 is written as text.
-bool appendPlainString(QByteArray& out, const QByteArray& data) {
+bool appendPlainString(std::string& out, const QByteArray& data) {
     if (data.isEmpty() || data.back() != '\0') return false;
     const QByteArrayView body(data.constData(), data.size() - 1);
-    bool ascii = true;
+    // Looked at whole, without stopping early, so that the compiler can take many bytes a step.
+    unsigned notPlainAscii = 0;
     for (const char ch : body) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x20 || b >= 0x80) {
-            ascii = false;
-            break;
-        }
+        notPlainAscii |= static_cast<unsigned>(b < 0x20) | static_cast<unsigned>(b >= 0x80);
     }
-    if (ascii) {
+    if (!notPlainAscii) {
+        // The bytes end with their NUL, and hold no other: the C library's search stops there.
         out += '"';
-        qsizetype from = 0;
-        for (qsizetype i = 0; i < body.size(); ++i) {
-            if (body[i] != '\\' && body[i] != '"') continue;
-            out += body.sliced(from, i - from);
-            out += '\\';
-            from = i;
+        const char* p = body.data();
+        const char* const end = p + body.size();
+        while (p < end) {
+            const std::size_t n = std::strcspn(p, "\\\"");
+            out.append(p, n);
+            p += n;
+            if (p < end) {
+                out += '\\';
+                out += *p++;
+            }
         }
-        out += body.sliced(from);
         out += '"';
         return true;
     }
@@ -257,7 +266,7 @@ bool appendPlainString(QByteArray& out, const QByteArray& data) {
     return true;
 }
 
-void appendDword(QByteArray& out, std::uint32_t n) {
+void appendDword(std::string& out, std::uint32_t n) {
     static const char digits[] = "0123456789abcdef";
     out += "dword:";
     for (int shift = 28; shift >= 0; shift -= 4)
@@ -274,8 +283,9 @@ QByteArray Serialise(const Hive& h) {
         for (const auto& v : k.values)
             room += v.name.size() + 3 * v.data.size() + 24;
     }
-    QByteArray out;
-    out.reserve(room);
+    // Built in a standard string, whose appends of a character or a few cost no call.
+    std::string out;
+    out.reserve(static_cast<std::size_t>(room));
     out += "REGEDIT4\r\n";
     for (const auto& k : h.keys()) {
         out += "\r\n[";
@@ -295,7 +305,7 @@ QByteArray Serialise(const Hive& h) {
                     out += "hex:";
                 } else {
                     out += "hex(";
-                    out += QByteArray::number(v.type, 16);
+                    appendBytes(out, QByteArray::number(v.type, 16));
                     out += "):";
                 }
                 appendHex(out, v.data);
@@ -303,7 +313,7 @@ QByteArray Serialise(const Hive& h) {
             out += "\r\n";
         }
     }
-    return out;
+    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 // ---- reading ---------------------------------------------------------------------------------
