@@ -8,7 +8,9 @@
 
 #include <QImage>
 #include <QTextDocument>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace vx {
 namespace {
@@ -297,8 +299,50 @@ TEST(Documents, SayWhatTheyAreFor) {
                           "c:\\VXRestart.run",
                           "\u2013"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(s))) << s;
-    // Every code in the help comes with an example.
-    EXPECT_GE(help.count(QStringLiteral("Example:")), 12);
+}
+
+// Each timing code is explained in one paragraph, and the paragraph right after it is an example
+// of that code; the days of the week have theirs too.
+TEST(Documents, TheHelpGivesAnExampleOfEveryTimingCode) {
+    const struct {
+        const char* code;    // how its paragraph begins
+        const char* example; // what its example begins with
+    } codes[] = {
+        {"blank or EO \u2013", "pair 08:00 to 09:00"},
+        {"ED / OD \u2013", "ED with"},
+        {"EH / OH \u2013", "EH with"},
+        {"EM / OM \u2013", "OM with"},
+        {"ES / OS \u2013", "ES with"},
+        {"TH \u2013", "TH with"},
+        {"MH \u2013", "MH with"},
+        {"BH \u2013", "BH with"},
+        {"3H \u2013", "3H with"},
+        {"SS, SX, XS \u2013", "SS with"},
+        {"## (a number of minutes, 1 to 99) \u2013", "5 with"},
+    };
+    const QStringList lines = documentText(103, "rtfHelp").split(QLatin1Char('\n'));
+    const QString example = QStringLiteral("\tExample: ");
+    qsizetype explained = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(QStringLiteral(" \u2013 "))) ++explained;
+    EXPECT_EQ(explained, qsizetype(std::size(codes))) << "a code without a row here";
+    for (const auto& c : codes) {
+        const QString head = QString::fromUtf8(c.code);
+        const auto at =
+            std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(head); });
+        ASSERT_NE(at, lines.end()) << c.code;
+        ASSERT_NE(at + 1, lines.end()) << c.code;
+        EXPECT_TRUE(at[1].startsWith(example + QString::fromUtf8(c.example)))
+            << c.code << ": " << at[1].toStdString();
+    }
+    EXPECT_EQ(lines.filter(example).size(), qsizetype(std::size(codes)) + 1) << "one more for the days";
+    const auto days = std::find_if(lines.begin(), lines.end(), [](const QString& l) {
+        return l.contains(QStringLiteral("7 = Saturday"));
+    });
+    ASSERT_NE(days, lines.end());
+    ASSERT_NE(days + 1, lines.end());
+    EXPECT_TRUE(days[1].startsWith(example + QStringLiteral("246 runs the relay on Monday")))
+        << days[1].toStdString();
 }
 
 } // namespace

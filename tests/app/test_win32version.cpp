@@ -27,7 +27,7 @@ protected:
 
 } // namespace
 
-TEST_P(Win32VersionTest, PlatformText) {
+TEST_P(Win32VersionTest, NamesTheWindowsFamilyOrSaysWhyTheQueryFailed) {
     const PlatformCase& c = GetParam();
     sys::setPlatformIdOverride(c.platformId);
     sys::setGetVersionFails(c.fails);

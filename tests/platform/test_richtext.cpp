@@ -3,11 +3,14 @@
 #include "platform/richtext.h"
 #include "platform/winpath.h"
 #include "tests/support/doubles/pdfprinter.h"
+#include "tests/support/printers.h"
 #include "tests/support/testenv.h"
 
 #include <QFile>
 #include <QPrinter>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <sys/stat.h>
@@ -157,6 +160,22 @@ int pdfPages(const QString& hostPath) {
     return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "));
 }
 
+// The lines of each page of a PDF that begin with prefix, as pdftotext reads them.
+QList<QStringList> pdfPageLines(const QString& hostPath, const QString& prefix) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-enc"), QStringLiteral("UTF-8"), hostPath, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    QList<QStringList> pages;
+    // Pages end with a form feed; the last one is followed by nothing.
+    const QStringList texts = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    for (qsizetype i = 0; i + 1 < texts.size(); ++i)
+        pages << texts[i]
+                     .split(QLatin1Char('\n'))
+                     .filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(prefix)));
+    return pages;
+}
+
 class RichTextBoxTest : public test::PrefixTest {
 protected:
     QString write(const QString& rel, const QByteArray& content) {
@@ -208,7 +227,20 @@ TEST_F(RichTextBoxTest, SelectionAndPrintingOfTheSelectionOrTheWhole) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(whole);
     box.SelPrint(printer);
-    EXPECT_GT(pdfPages(whole), 3);
+    // Without a selection every line is printed, once and in order, and a page is only started
+    // when the one before is full.
+    const QList<QStringList> pages = pdfPageLines(whole, QStringLiteral("Line "));
+    ASSERT_GT(pages.size(), 1);
+    EXPECT_EQ(pdfPages(whole), pages.size());
+    QStringList printed, expected;
+    for (const QStringList& page : pages)
+        printed += page;
+    for (int i = 0; i < 300; ++i)
+        expected << QStringLiteral("Line %1").arg(i);
+    EXPECT_EQ(printed, expected);
+    for (qsizetype p = 1; p + 1 < pages.size(); ++p)
+        EXPECT_EQ(pages[p].size(), pages[0].size()) << "page " << p + 1;
+    EXPECT_LE(pages.last().size(), pages[0].size());
 
     box.setSelStart(5);
     box.setSelLength(1);

@@ -9,6 +9,7 @@
 #include "scheduler/schedule.h"
 #include "tests/support/otheruser.h"
 #include "tests/support/paramnames.h"
+#include "tests/support/printers.h"
 #include "tests/support/relayview.h"
 #include "tests/support/stderrcapture.h"
 #include "tests/support/testenv.h"
@@ -720,29 +721,41 @@ TEST_F(RunFileTest, AFailedWriteTellsTheJournalTheSystemsReason) {
         << journal.text().toStdString();
 }
 
-TEST_F(RunFileTest, RestartFileLoad) {
+TEST_F(RunFileTest, ACrashCopyBringsTheScheduleBackAndLogsTheRestartWhenItsFlagSaysSo) {
     EXPECT_FALSE(RestartFileLoad(d)); // none left: a normal start
     EXPECT_EQ(boxes.count(), 0u);
 
+    // The file's own flag line sets logging: off, the restart leaves no daily log.
     QStringList l{QStringLiteral("FV.2001.05.01|.b0.r7.t5"), QStringLiteral(" 0 ")};
     l << GenRelays(8);
     put(QStringLiteral("VXRestart.run"), Join(l));
-    // With logging on (the file's own flag line says so), the daily log records the crash restart.
+    ConfigRecord.LoggingOnOff = true;
+    EXPECT_TRUE(RestartFileLoad(d));
+    EXPECT_FALSE(ConfigRecord.LoggingOnOff);
+    for (int r = 0; r < 8; ++r)
+        expectGenerated(r);
+    const QString log = winpath::toHost(LogFileNameGet());
+    EXPECT_FALSE(QFile::exists(log)) << log.toStdString();
+
+    // On, the daily log records the crash restart.
+    ResetRecords(d);
     l[1] = QStringLiteral(" 1 ");
     put(QStringLiteral("VXRestart.run"), Join(l));
-    ConfigRecord.LogFilePath = QStringLiteral("c:\\");
     EXPECT_TRUE(RestartFileLoad(d));
+    EXPECT_TRUE(ConfigRecord.LoggingOnOff);
     for (int r = 0; r < 8; ++r)
         expectGenerated(r);
     EXPECT_EQ(boxes.count(), 0u);
-    QFile log(winpath::toHost(LogFileNameGet()));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
-    EXPECT_TRUE(log.readAll().endsWith(" ReStart ****** System Crashed & Restarted ******\r\n"));
+    EXPECT_TRUE(bytesOf(log).endsWith(" ReStart ****** System Crashed & Restarted ******\r\n"))
+        << log.toStdString();
     ConfigRecord.LoggingOnOff = false;
 
+    // One cut short inside relay 1's times is not a schedule: the box says where it broke.
     put(QStringLiteral("VXRestart.run"), Head(20));
     EXPECT_FALSE(RestartFileLoad(d));
-    EXPECT_EQ(boxes.count(), 1u);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().title, QString::fromLatin1(kTimes));
+    EXPECT_EQ(boxes.last().prompt, QString::fromLatin1(kPastEnd));
 }
 
 // A restart file that cannot be read to its end is copied aside; the copy is no more readable
@@ -807,7 +820,7 @@ TEST_F(RunFileTest, ARestartFileLinkOfAnotherUserIsNotRead) {
     EXPECT_EQ(boxes.count(), 0u);
 }
 
-TEST_F(RunFileTest, FileDeleteIfExists) {
+TEST_F(RunFileTest, DeletingRemovesOnlyARegularFileAndIsQuietAboutTheRest) {
     FileDeleteIfExists(QStringLiteral("c:\\"), QStringLiteral("VXRestart.run"));
     FileDeleteIfExists(QStringLiteral("c:\\nofolder\\"), QStringLiteral("VXRestart.run"));
     put(QStringLiteral("VXRestart.run"), "x");

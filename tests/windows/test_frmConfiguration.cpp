@@ -526,7 +526,7 @@ TEST_F(ConfigWindowTest, AVersionTextWithoutItsBoardPartStillOpensOnTheRecord) {
     }
 }
 
-TEST_F(ConfigWindowTest, ToolTips) {
+TEST_F(ConfigWindowTest, BoxesHaveTheirTipsLabelsLoadThemOnceColourButtonsOnEveryMove) {
     storeConfig();
     auto* f = open<frmConfiguration>();
     EXPECT_EQ(f->cmbInputAddress[0]->ToolTipText(),

@@ -113,7 +113,7 @@ TEST_F(ControlsTest, InvertOfACyclicRelayDoesNothingAtAll) {
 
 // ---- Counter -----------------------------------------------------------------------------------
 
-TEST_F(ControlsTest, CounterButtons) {
+TEST_F(ControlsTest, LeftClickTogglesCountingRightClickClearsTheCountEachKeptAtOnce) {
     struct Step {
         Qt::MouseButton button;
         bool counterOn;

@@ -469,7 +469,7 @@ TEST_F(MenusTest, PrintWindowAndPrintScreenPrintOnePageEachAndKeepTheBitmap) {
     EXPECT_TRUE(w->tmrCheckTime->Enabled());
 }
 
-TEST_F(MenusTest, MessagesOfTheMenus) {
+TEST_F(MenusTest, EditSaysItIsNotCodedAndAnErrorShowsItsTextNumberAndSource) {
     open();
     w->frmRelay_mnuEdit_Click();
     ASSERT_EQ(boxes.count(), 1u);

@@ -288,7 +288,7 @@ TEST_F(WindowsTest, WindowsReopenWhereTheyWereClosed) {
 
 // ---- splash ---------------------------------------------------------------------------------------
 
-TEST_F(WindowsTest, SplashTexts) {
+TEST_F(WindowsTest, SplashShowsProductVersionPlatformAndTheLifeSupportWarning) {
     frmSplash splash;
     splash.Show(vbModeless);
     EXPECT_EQ(splash.windowTitle(), QString());

@@ -67,6 +67,21 @@ protected:
         const Form* f = Form::FindForm(QStringLiteral("frmRelay"));
         return f && f->isVisible();
     }
+    // What a first start leaves for the next one: logging and emulation on in either case, the
+    // version of this build once the configuration was saved (with the main window up), none when
+    // it was not (and no window left).
+    void ExpectFirstStartStored(bool saved) const {
+        EXPECT_EQ(ConfigValue(QStringLiteral("LoggingOnOff")), QStringLiteral("1"));
+        EXPECT_EQ(ConfigValue(QStringLiteral("RunNoBoards")), QStringLiteral("1"));
+        EXPECT_EQ(ConfigValue(QStringLiteral("ConfigVersion")), saved ? ConfigVersionText() : QString());
+        if (saved) {
+            EXPECT_TRUE(ConfigRecord.LoggingOnOff);
+            EXPECT_TRUE(ConfigRecord.RunNoBoards);
+            EXPECT_TRUE(MainWindowUp());
+        } else {
+            EXPECT_TRUE(Form::Forms().empty());
+        }
+    }
     std::vector<ConfigWindow> opened;
 };
 
@@ -85,13 +100,7 @@ TEST_F(StartupTest, FirstStartAsksSavesAndOpensTheMainWindowInEmulationWithLoggi
     EXPECT_EQ(boxes.last().flags, vbOKCancel + vbCritical + vbDefaultButton1);
     EXPECT_EQ(opened, std::vector<ConfigWindow>{ConfigWindow::Configuration});
 
-    EXPECT_EQ(ConfigValue(QStringLiteral("ConfigVersion")), ConfigVersionText());
-    EXPECT_EQ(ConfigValue(QStringLiteral("LoggingOnOff")), QStringLiteral("1"));
-    EXPECT_EQ(ConfigValue(QStringLiteral("RunNoBoards")), QStringLiteral("1"));
-    EXPECT_TRUE(ConfigRecord.LoggingOnOff);
-    EXPECT_TRUE(ConfigRecord.RunNoBoards);
-
-    EXPECT_TRUE(MainWindowUp());
+    ExpectFirstStartStored(true);
     EXPECT_EQ(shown.names.value(0), QStringLiteral("frmSplash")) << "the splash comes first";
     EXPECT_EQ(Form::FindForm(QStringLiteral("frmSplash")), nullptr) << "and goes once the main window is up";
 }
@@ -136,10 +145,7 @@ TEST_F(StartupTest, LeavingTheEditorWithoutSavingStoresTheFlagsAndAsksAgain) {
     ASSERT_EQ(boxes.count(), 2u);
     EXPECT_EQ(boxes.shown()[1].prompt, kMustConfigure);
     EXPECT_EQ(opened.size(), 1u);
-    EXPECT_EQ(ConfigValue(QStringLiteral("LoggingOnOff")), QStringLiteral("1"));
-    EXPECT_EQ(ConfigValue(QStringLiteral("RunNoBoards")), QStringLiteral("1"));
-    EXPECT_EQ(ConfigValue(QStringLiteral("ConfigVersion")), QString());
-    EXPECT_TRUE(Form::Forms().empty());
+    ExpectFirstStartStored(false);
 }
 
 TEST_F(StartupTest, AConfigurationOfAnotherVersionIsLoadedAndTheUserAskedAgain) {
@@ -506,12 +512,7 @@ TEST_F(StartupTest, FirstStartThroughTheRealEditor) {
     EXPECT_TRUE(script.done());
     ASSERT_GE(boxes.count(), 1u);
     EXPECT_EQ(boxes.shown()[0].prompt, kMustConfigure);
-    EXPECT_EQ(ConfigValue(QStringLiteral("ConfigVersion")), ConfigVersionText());
-    EXPECT_EQ(ConfigValue(QStringLiteral("LoggingOnOff")), QStringLiteral("1"));
-    EXPECT_EQ(ConfigValue(QStringLiteral("RunNoBoards")), QStringLiteral("1"));
-    EXPECT_TRUE(ConfigRecord.LoggingOnOff);
-    EXPECT_TRUE(ConfigRecord.RunNoBoards);
-    EXPECT_TRUE(MainWindowUp());
+    ExpectFirstStartStored(true);
 }
 
 TEST_F(StartupTest, LeavingTheRealEditorWithoutSavingAsksAgain) {
@@ -527,8 +528,5 @@ TEST_F(StartupTest, LeavingTheRealEditorWithoutSavingAsksAgain) {
     Flush();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(boxes.prompts().back(), kMustConfigure);
-    EXPECT_EQ(ConfigValue(QStringLiteral("LoggingOnOff")), QStringLiteral("1"));
-    EXPECT_EQ(ConfigValue(QStringLiteral("RunNoBoards")), QStringLiteral("1"));
-    EXPECT_EQ(ConfigValue(QStringLiteral("ConfigVersion")), QString());
-    EXPECT_TRUE(Form::Forms().empty());
+    ExpectFirstStartStored(false);
 }
