@@ -331,10 +331,12 @@ TEST_F(ConfigurationTest, LoadConvertsNumbersOrKeepsTheFieldAndReportsTheFirstFa
         const char* text; // nullptr: stored as REG_DWORD 5
         int expected;
         bool fails;
+        bool overflow = false; // the failure is told as an overflow
     };
-    const Case cases[] = {{"768", 768, false}, {" 768 ", 768, false}, {"2.5", 2, false},
-                          {"3.5", 4, false},   {nullptr, 5, false},   {"", 77, true},
-                          {"x", 77, true},     {"40000", 77, true},   {"-32768", -32768, false}};
+    const Case cases[] = {{"768", 768, false},       {" 768 ", 768, false},     {"2.5", 2, false},
+                          {"3.5", 4, false},         {nullptr, 5, false},       {"", 77, true},
+                          {"x", 77, true},           {"40000", 77, true, true}, {"32767", 32767, false},
+                          {"32768", 77, true, true}, {"-32768", -32768, false}, {"-32769", 77, true, true}};
     for (const auto& c : cases) {
         test::ScratchPrefix fresh;
         boxes.clear();
@@ -359,7 +361,7 @@ TEST_F(ConfigurationTest, LoadConvertsNumbersOrKeepsTheFieldAndReportsTheFirstFa
             QStringLiteral("\r\nConfiguration Load Errors\r\n\r\nCorrect the Problem or \r\n\r\n"
                            "ReEnter Board Values, ('File, Configuration)\r\nThen 'Save', to correct")))
             << first.toStdString();
-        EXPECT_EQ(first.startsWith(QStringLiteral("Overflow")), c.text && QByteArray(c.text) == "40000");
+        EXPECT_EQ(first.startsWith(QStringLiteral("Overflow")), c.overflow) << first.toStdString();
     }
 }
 

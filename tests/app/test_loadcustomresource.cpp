@@ -5,12 +5,14 @@
 #include "platform/winpath.h"
 #include "resources/resdata.h"
 #include "tests/support/testenv.h"
+#include "tests/support/unattended.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <functional>
+#include <optional>
 
 namespace vx {
 namespace {
@@ -146,6 +148,7 @@ TEST_F(LoadCustomResourceTest, SaveResItemToDiskGivesTheErrorNumberOfEachFailure
         const char* type;
         QString file;
         std::int32_t result;
+        bool sizeLimit = false; // the process may write no byte past 0
     };
     const Case cases[] = {
         {"written", 103, "rtfHelp", QStringLiteral("c:\\ok.rtf"), 0},
@@ -153,9 +156,14 @@ TEST_F(LoadCustomResourceTest, SaveResItemToDiskGivesTheErrorNumberOfEachFailure
         {"no file name", 103, "rtfHelp", QString(), 52},
         {"folder missing", 103, "rtfHelp", QStringLiteral("c:\\nofolder\\x.rtf"), 76},
         {"a folder in the way", 103, "rtfHelp", QStringLiteral("c:\\afolder"), 75},
+        {"disk full", 103, "rtfHelp", QStringLiteral("z:\\dev\\full"), 61},
+        {"past the file size limit", 103, "rtfHelp", QStringLiteral("c:\\big.rtf"), 57, true},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        std::optional<test::FullDisk> limit;
+        if (c.sizeLimit) limit.emplace();
         EXPECT_EQ(loader.SaveResItemToDisk(c.id, QLatin1String(c.type), c.file), c.result) << c.name;
+    }
     EXPECT_EQ(bytesOf(QStringLiteral("c:\\ok.rtf")), item(103, "rtfHelp"));
     EXPECT_FALSE(QFileInfo::exists(prefix.driveC(QStringLiteral("no.rtf"))));
 }
@@ -179,20 +187,36 @@ TEST_F(LoadCustomResourceTest, GetTempFileMakesUniqueEmptyFiles) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^c:\\\\t\\\\~rs[0-9A-F]{4}\\.tmp$")).match(c).hasMatch())
         << c.toStdString();
 
-    // A number of the caller's forms the name without creating the file.
-    QString d;
-    ASSERT_TRUE(loader.GetTempFile(QStringLiteral("c:\\t\\"), QStringLiteral("~rs"), 0x2A, d));
-    EXPECT_EQ(d, QStringLiteral("c:\\t\\~rs002A.tmp"));
-    EXPECT_FALSE(QFileInfo::exists(winpath::toHost(d)));
+    // A number of the caller's, the lowest and the highest too, forms the name without creating
+    // the file.
+    for (const auto& [unique, name] : {std::pair<std::int16_t, const char*>{0x2A, "c:\\t\\~rs002A.tmp"},
+                                       {1, "c:\\t\\~rs0001.tmp"},
+                                       {-1, "c:\\t\\~rsFFFF.tmp"}}) {
+        QString d;
+        ASSERT_TRUE(loader.GetTempFile(QStringLiteral("c:\\t\\"), QStringLiteral("~rs"), unique, d)) << name;
+        EXPECT_EQ(d, QString::fromLatin1(name));
+        EXPECT_FALSE(QFileInfo::exists(winpath::toHost(d))) << name;
+    }
 
     // No such folder: no name.
     QString e = QStringLiteral("unchanged");
     EXPECT_FALSE(loader.GetTempFile(QStringLiteral("c:\\missing"), QStringLiteral("~rs"), 0, e));
     EXPECT_TRUE(e.isEmpty());
+
+    // The name and its terminator must fit 255 characters: the longest folder that allows it
+    // gives a name of 254, one character more gives none.
+    const QString longest = QStringLiteral("c:\\") + QString(239, QLatin1Char('f'));
+    QString f;
+    ASSERT_TRUE(loader.GetTempFile(longest, QStringLiteral("~rs"), 1, f));
+    EXPECT_EQ(f, longest + QStringLiteral("\\~rs0001.tmp"));
+    EXPECT_EQ(f.size(), 254);
+    EXPECT_FALSE(loader.GetTempFile(longest + QLatin1Char('f'), QStringLiteral("~rs"), 1, f));
 }
 
 TEST_F(LoadCustomResourceTest, WithoutATempFolderTheLoadersFailQuietly) {
     qputenv("TMPDIR", (tmp_ + QStringLiteral("/gone")).toLocal8Bit());
+    QString name;
+    EXPECT_FALSE(loader.GetTempFile(QString(), QStringLiteral("~rs"), 0, name));
     EXPECT_TRUE(loader.LoadRTFResource(103, QStringLiteral("rtfHelp")).isEmpty());
     EXPECT_EQ(boxes.count(), 0u);
 }

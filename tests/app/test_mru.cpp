@@ -126,6 +126,7 @@ TEST_F(MruMenuTest, EmptyListHidesEveryItem) {
 }
 
 TEST_F(MruMenuTest, EntriesShowUnderTheSeparatorAndTheRestHide) {
+    mru.Update(items); // a start without recent files: the separator too is hidden
     add({"C:\\one.run", "C:\\two.run"});
     mru.Update(items);
     EXPECT_EQ(visible(), (std::vector<bool>{true, true, true, false, false, false}));
@@ -136,6 +137,13 @@ TEST_F(MruMenuTest, EntriesShowUnderTheSeparatorAndTheRestHide) {
     mru.Update(items);
     EXPECT_EQ(visible(), (std::vector<bool>{true, true, false, false, false, false}));
     EXPECT_EQ(items[1]->Caption(), QStringLiteral("C:\\one.run"));
+}
+
+TEST_F(MruMenuTest, ALowerNumberThanItemsHidesTheItemsPastTheEntriesToo) {
+    mru.setNumber(2);
+    add({"C:\\one.run"});
+    mru.Update(items);
+    EXPECT_EQ(visible(), (std::vector<bool>{true, true, false, false, false, false}));
 }
 
 TEST_F(MruMenuTest, MoreEntriesOrAHigherNumberThanItemsStopAtTheLastItem) {

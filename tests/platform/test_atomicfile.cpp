@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -55,6 +56,27 @@ TEST_F(AtomicFileTest, ReplacesWholeOrLeavesTheOldFile) {
     QString error;
     EXPECT_FALSE(WriteFileAtomically(prefix.driveC(QStringLiteral("missing/x.run")), "x", &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A program started without a standard input (as a service may be) gets descriptor 0 for the
+// first file it opens: a write dropped half-way closes that one too, so none is left open.
+TEST_F(AtomicFileTest, ADroppedWriteClosesItsFileAlsoAsDescriptorZero) {
+    const int input = ::dup(0);
+    ASSERT_GE(input, 0);
+    ::close(0);
+    bool opened = false, onZero = false;
+    {
+        AtomicFile f;
+        opened = f.open(path()) && f.write("half");
+        onZero = ::fcntl(0, F_GETFD) != -1;
+    }
+    const bool closed = ::fcntl(0, F_GETFD) == -1;
+    ::dup2(input, 0);
+    ::close(input);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(onZero) << "the write did not get descriptor 0";
+    EXPECT_TRUE(closed) << "descriptor 0 is still open";
+    EXPECT_EQ(filesInDriveC(), QStringList{}) << "no temporary file";
 }
 
 TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFileAndTellsTheJournalWhy) {

@@ -401,8 +401,13 @@ TEST_F(AutostartTest, RunOnceEntryStartsOnceAndItsValueGoesAtTheNextRegistryCall
 
 TEST_F(AutostartTest, ValueNamingNoStartableProgramIsReportedAndGetsNoEntry) {
     set(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("VorlixRunMe"), QStringLiteral("C:\\Prog\\Relay") + kMarker);
-    const QString bad[] = {QStringLiteral("notepad.exe"), QStringLiteral("C:\\a\nb\\vx")};
-    for (const QString& text : bad) {
+    const std::pair<QString, const char*> bad[] = {
+        {QStringLiteral("notepad.exe"), ": \"notepad.exe\" is not a full path to a program."},
+        {QString(), ": \"\" is not a full path to a program."},
+        {QStringLiteral("C:\\a\nb\\vx"), ": the program path holds a control character."},
+    };
+    for (const auto& [text, reason] : bad) {
+        SCOPED_TRACE(reason);
         boxes.clear();
         set(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("VorlixRunMe"), text);
         // The entry for the old text would start the wrong program: it goes.
@@ -411,6 +416,8 @@ TEST_F(AutostartTest, ValueNamingNoStartableProgramIsReportedAndGetsNoEntry) {
         EXPECT_TRUE(boxes.last().prompt.startsWith(QLatin1String(
             "The registry value \"VorlixRunMe\" in "
             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run is not started")));
+        EXPECT_TRUE(boxes.last().prompt.endsWith(QString::fromLatin1(reason)))
+            << boxes.last().prompt.toStdString();
         EXPECT_EQ(boxes.last().flags, vbExclamation);
         EXPECT_TRUE(hasValue(HKEY_LOCAL_MACHINE, kRun, QStringLiteral("VorlixRunMe")));
     }

@@ -8,8 +8,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <linux/securebits.h>
 #include <map>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -190,6 +193,9 @@ TEST(PrivilegeSteps, StartedProgramsCannotGetBackWhatWasDropped) {
     FakeOps noLock(F(1000, 1000, true, true, 1000));
     noLock.lockWorks = false;
     EXPECT_FALSE(TakePortsAndDropPrivileges(noLock));
+    ASSERT_GE(noLock.journal.size(), 2u);
+    EXPECT_EQ(noLock.journal[1].rfind("could not lock the privileges of started programs: ", 0), 0u)
+        << noLock.journal[1];
 }
 
 TEST(PrivilegeSteps, GatherReadsTheProcessAndThePrefixOwner) {
@@ -201,6 +207,29 @@ TEST(PrivilegeSteps, GatherReadsTheProcessAndThePrefixOwner) {
 }
 
 // --- the real thing, in a process of its own --------------------------------------------------
+
+// Started programs are locked out only when both the securebits are set and the bounding set is
+// empty: the bits alone leave every capability a later exec of a root run could take.
+TEST(PrivilegeDrop, GatherSeesStartedProgramsLockedOnlyWithAnEmptyBoundingSet) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to set the securebits";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Irreversible, hence in a child of its own.
+        const unsigned long bits = SECBIT_NOROOT | SECBIT_NOROOT_LOCKED | SECBIT_NO_SETUID_FIXUP |
+                                   SECBIT_NO_SETUID_FIXUP_LOCKED | SECBIT_KEEP_CAPS_LOCKED |
+                                   SECBIT_NO_CAP_AMBIENT_RAISE | SECBIT_NO_CAP_AMBIENT_RAISE_LOCKED;
+        if (::prctl(PR_SET_SECUREBITS, bits, 0, 0, 0) != 0) ::_exit(3);
+        if (Ops().Gather().execLocked) ::_exit(1);
+        if (!Ops().LockExec()) ::_exit(3);
+        ::_exit(Ops().Gather().execLocked ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "the securebits cannot be set here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: locked with a full bounding set; 2: not locked once emptied";
+}
 
 constexpr uid_t Nobody = 65534;
 

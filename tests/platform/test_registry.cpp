@@ -239,6 +239,13 @@ const DamageCase kDamageCases[] = {
      QStringLiteral("1 line was skipped"),
      {QStringLiteral("SOFTWARE\\Vorlix\\Config|Keep=me")},
      {}},
+    {"DwordOfMoreThanEightDigits",
+     "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"A\"=\"1\"\r\n"
+     "\"D\"=dword:000000001\r\n\"E\"=\"2\"\r\n",
+     5,
+     QStringLiteral("1 line was skipped"),
+     {QStringLiteral("SOFTWARE\\Vorlix\\Config|A=1"), QStringLiteral("SOFTWARE\\Vorlix\\Config|E=2")},
+     {QStringLiteral("SOFTWARE\\Vorlix\\Config|D")}},
     {"FirstLineIsNoHeader",
      "garbage\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"A\"=\"1\"\r\n",
      1,
@@ -523,6 +530,31 @@ TEST_F(RegistryTest, APrefixMovedBetweenCallsIsTheOneReadNext) {
         EXPECT_EQ(HiveFile(HKEY_LOCAL_MACHINE), data.path() + QStringLiteral("/vorlix/system.reg"));
     }
     EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, key, QStringLiteral("V")), QStringLiteral("first"));
+}
+
+// The program runs unattended for months: saving settings and reading a hive that another
+// program rewrote, again and again, leaves no more files open than before.
+TEST_F(RegistryTest, SavesAndOutsideChangesLeaveNoFileOpen) {
+    const QString key = QStringLiteral("SOFTWARE\\Vorlix\\Config");
+    const auto openFiles = [] {
+        return QDir(QStringLiteral("/proc/self/fd"))
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+            .size();
+    };
+    set(key, QStringLiteral("V"), QStringLiteral("0"));
+    EXPECT_EQ(get(key, QStringLiteral("V")), QStringLiteral("0"));
+    const qsizetype before = openFiles();
+    for (int i = 1; i <= 50; ++i) {
+        set(key, QStringLiteral("V"), QString::number(i));
+        QByteArray text = hiveText();
+        text.replace("\"V\"=", "\"W\"=");
+        prefix.writeFile(hive() + QStringLiteral(".new"), text);
+        ASSERT_EQ(::rename(QFile::encodeName(hive() + QStringLiteral(".new")).constData(),
+                           QFile::encodeName(hive()).constData()),
+                  0);
+        EXPECT_EQ(get(key, QStringLiteral("W")), QString::number(i));
+    }
+    EXPECT_EQ(openFiles(), before);
 }
 
 // ---- batches -----------------------------------------------------------------------------------

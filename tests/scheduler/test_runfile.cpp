@@ -467,6 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"empty flag line", WithLine(6, ""), 2, kRead, "Type mismatch", vbExclamation},
         FailCase{"count not a number", WithLine(9, "lots"), 2, kRead, "Type mismatch", vbExclamation},
         FailCase{"count too large", WithLine(9, " 40000 "), 2, kRead, "Overflow", vbExclamation},
+        FailCase{"count too small", WithLine(9, " -32769 "), 2, kRead, "Overflow", vbExclamation},
         FailCase{"later flag not a number", WithLine(2 + 21 + 4, "x"), 3, kTimes, "Type mismatch",
                  vbExclamation},
         FailCase{"logging line not a number", WithLine(2, "yes"), 2, kRead, "Type mismatch", vbExclamation},

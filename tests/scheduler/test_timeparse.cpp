@@ -94,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         DatedCase{"AfterTime", "08:00 6/28/2001", hms(8, 0)},
         DatedCase{"AfterTwelveHour", "8:00 pm 2001-06-28", hms(20, 0)},
         DatedCase{"BlanksAround", "  6/28/2001   8:00  ", hms(8, 0)},
-        DatedCase{"LeapDay", "2/29/2000 6:00", hms(6, 0)}, DatedCase{"DateAlone", "6/28/2001", -1},
+        DatedCase{"LeapDay", "2/29/2000 6:00", hms(6, 0)},
+        // A two-digit year below 30 is 20xx: 00 is the leap year 2000, not 1900.
+        DatedCase{"LeapDayOfTwoDigitYear00", "2/29/00 6:00", hms(6, 0)},
+        DatedCase{"NoLeapDayOfTwoDigitYear30", "2/29/30 6:00", -1}, DatedCase{"DateAlone", "6/28/2001", -1},
         DatedCase{"DateAndBlank", "6/28 ", -1}, DatedCase{"NoCalendarDay", "2/30/2001 8:00", -1},
         DatedCase{"NoLeapDay", "2/29/2001 8:00", -1}, DatedCase{"MonthAndDayTooLarge", "13/13 8:00", -1},
         DatedCase{"MixedSeparators", "6/28-2001 8:00", -1}, DatedCase{"ThreeDigitYear", "6/28/201 8:00", -1},
