@@ -246,6 +246,13 @@ const DamageCase kDamageCases[] = {
      QStringLiteral("1 line was skipped"),
      {QStringLiteral("SOFTWARE\\Vorlix\\Config|A=1"), QStringLiteral("SOFTWARE\\Vorlix\\Config|E=2")},
      {QStringLiteral("SOFTWARE\\Vorlix\\Config|D")}},
+    {"ValueNameWithoutItsOpeningQuote",
+     "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"A\"=\"1\"\r\n"
+     "B\"=\"2\"\r\n\"C\"=\"3\"\r\n",
+     5,
+     QStringLiteral("1 line was skipped"),
+     {QStringLiteral("SOFTWARE\\Vorlix\\Config|A=1"), QStringLiteral("SOFTWARE\\Vorlix\\Config|C=3")},
+     {QStringLiteral("SOFTWARE\\Vorlix\\Config|B"), QStringLiteral("SOFTWARE\\Vorlix\\Config|")}},
     {"FirstLineIsNoHeader",
      "garbage\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"A\"=\"1\"\r\n",
      1,
@@ -530,6 +537,42 @@ TEST_F(RegistryTest, APrefixMovedBetweenCallsIsTheOneReadNext) {
         EXPECT_EQ(HiveFile(HKEY_LOCAL_MACHINE), data.path() + QStringLiteral("/vorlix/system.reg"));
     }
     EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, key, QStringLiteral("V")), QStringLiteral("first"));
+}
+
+// A handle that was closed (or never opened) is refused by every call, which changes nothing.
+TEST_F(RegistryTest, AClosedHandleIsRefusedByEveryCall) {
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V"), QStringLiteral("kept"));
+    const QByteArray before = hiveText();
+    HKEY closed = 0;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix"), KEY_ALL_ACCESS, &closed),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegCloseKey(closed), ERROR_SUCCESS);
+    HKEY out = 0;
+    std::uint32_t type = 0, size = 0;
+    QByteArray data;
+    QString name;
+    const std::pair<const char*, std::function<long()>> calls[] = {
+        {"open", [&] { return RegOpenKeyEx(closed, QStringLiteral("Config"), KEY_ALL_ACCESS, &out); }},
+        {"create", [&] { return RegCreateKeyEx(closed, QStringLiteral("New"), KEY_ALL_ACCESS, &out); }},
+        {"query", [&] { return RegQueryValueEx(closed, QStringLiteral("V"), &type, &data, &size); }},
+        {"enumerate", [&] { return RegEnumValue(closed, 0, &name, &type, &data); }},
+        {"set", [&] { return RegSetValueEx(closed, QStringLiteral("W"), REG_SZ, QByteArray("x", 2)); }},
+        {"delete value", [&] { return RegDeleteValue(closed, QStringLiteral("V")); }},
+        {"delete key", [&] { return RegDeleteKey(closed, QStringLiteral("Config")); }},
+        {"close again", [&] { return RegCloseKey(closed); }},
+        {"open into nowhere",
+         [&] {
+             return RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE"), KEY_ALL_ACCESS, nullptr);
+         }},
+        {"create into nowhere",
+         [&] {
+             return RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE"), KEY_ALL_ACCESS, nullptr);
+         }},
+    };
+    for (const auto& [what, call] : calls)
+        EXPECT_EQ(call(), ERROR_INVALID_HANDLE) << what;
+    EXPECT_EQ(out, HKEY(0));
+    EXPECT_EQ(hiveText(), before);
 }
 
 // The program runs unattended for months: saving settings and reading a hive that another

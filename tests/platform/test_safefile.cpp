@@ -26,6 +26,8 @@ TEST_F(SafeFileTest, RefusesWhatIsNotARegularFileWithoutBlocking) {
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeroLink));
     const QString big = prefix.driveC(QStringLiteral("big.run"));
     prefix.writeFile(big, QByteArray(2048, 'x'));
+    const QString loop = prefix.driveC(QStringLiteral("loop.run"));
+    ASSERT_TRUE(QFile::link(loop, loop));
 
     const struct {
         QString path;
@@ -36,6 +38,10 @@ TEST_F(SafeFileTest, RefusesWhatIsNotARegularFileWithoutBlocking) {
         {big, ReadRefusal::TooLarge},
         {prefix.driveC(QStringLiteral("missing.run")), ReadRefusal::NotFound},
         {prefix.driveC(), ReadRefusal::NotFound},
+        // A name that cannot name a file at all is missing too, not forbidden.
+        {big + QStringLiteral("/inside.run"), ReadRefusal::NotFound}, // a file where a folder should be
+        {prefix.driveC(QString(300, QLatin1Char('n'))), ReadRefusal::NotFound}, // too long a name
+        {loop, ReadRefusal::NotFound},
     };
     for (const auto& c : cases) {
         const RegularFileRead r = ReadRegularFile(c.path, 1024);

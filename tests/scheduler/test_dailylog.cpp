@@ -112,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"M/d/yyyy", QDate(2001, 6, 28), "6/28/2001", "Vorlix_001_6_28_.Log"},
                       NameCase{"dd.MM.yyyy", QDate(2001, 6, 8), "08.06.2001", "Vorlix_2001_08.06.Log"},
                       NameCase{"yyyy-MM-dd", QDate(2001, 6, 28), "2001-06-28", "Vorlix_6-28_2001-.Log"},
-                      NameCase{"d/M/y", QDate(2009, 3, 4), "4/3/9", "Vorlix__4_3_9.Log"}),
+                      NameCase{"d/M/y", QDate(2009, 3, 4), "4/3/9", "Vorlix__4_3_9.Log"},
+                      // Text in single quotes stands as it is; two quotes are one quote.
+                      NameCase{"dd'.'MM'.'yyyy", QDate(2001, 6, 28), "28.06.2001", "Vorlix_2001_28.06.Log"},
+                      NameCase{"'on 'dd''MM", QDate(2001, 6, 28), "on 28'06", "Vorlix_06_on 28.Log"}),
     test::ParamNames([](const NameCase& c) { return c.picture ? c.picture : "NoPicture"; }));
 
 TEST_F(DailyLogTest, NameIsStoredOnlyWhenItChanges) {
