@@ -115,7 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"d/M/y", QDate(2009, 3, 4), "4/3/9", "Vorlix__4_3_9.Log"},
                       // Text in single quotes stands as it is; two quotes are one quote.
                       NameCase{"dd'.'MM'.'yyyy", QDate(2001, 6, 28), "28.06.2001", "Vorlix_2001_28.06.Log"},
-                      NameCase{"'on 'dd''MM", QDate(2001, 6, 28), "on 28'06", "Vorlix_06_on 28.Log"}),
+                      NameCase{"'on 'dd''MM", QDate(2001, 6, 28), "on 28'06", "Vorlix_06_on 28.Log"},
+                      // Names of the month and the day; a date longer than ten characters.
+                      NameCase{"dd-MMM-yyyy", QDate(2001, 6, 28), "28-Jun-2001", "Vorlix_-200_28-Ju.Log"},
+                      NameCase{"ddd d MMMM", QDate(2001, 6, 28), "Thu 28 June", "Vorlix_ Jun_Thu 2.Log"}),
     test::ParamNames([](const NameCase& c) { return c.picture ? c.picture : "NoPicture"; }));
 
 TEST_F(DailyLogTest, NameIsStoredOnlyWhenItChanges) {

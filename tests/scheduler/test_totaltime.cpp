@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "01:00:30",
                   nullptr},
         TotalCase{"TopOfHour", "TH", {{"08:15:00", "11:00:00"}}, "00:45:00", nullptr},
+        // Five seconds at every full hour from 10 on: the start hour is 10, not the hour before.
+        TotalCase{"TopOfHourFiveSecondsFromTen", "TH", {{"10:00:05", "12:00:00"}}, "00:00:10", nullptr},
         TotalCase{
             "TopOfHourEndSecondsBeforeStartSeconds", "TH", {{"08:15:30", "10:00:10"}}, "00:46:50", nullptr},
         TotalCase{
