@@ -7,7 +7,7 @@ set -euo pipefail
 program=(build-essential cmake ninja-build qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation)
 checks=(libgtest-dev libgmock-dev libbenchmark-dev libxcb1-dev xauth poppler-utils
         desktop-file-utils appstream dex libglib2.0-bin trash-cli libcap2-bin
-        clang clang-format libclang-rt-14-dev shellcheck
+        clang clang-format libclang-rt-14-dev shellcheck valgrind
         xvfb openbox xdotool x11-apps x11-utils imagemagick)
 case "${1:-}" in
 '') pkgs=("${program[@]}") ;;

@@ -42,7 +42,7 @@ check_set() { # name, packages asked, packages that must be there, packages that
     for p in $not; do ! grep -qx "$p" <<<"$got" || fail "$name installs $p, which only the tests need"; done
 }
 program="build-essential cmake ninja-build qt6-base-dev fonts-liberation"
-checks="xvfb openbox xdotool imagemagick clang libclang-rt-14-dev libgtest-dev libbenchmark-dev libcap2-bin poppler-utils"
+checks="xvfb openbox xdotool x11-utils imagemagick clang libclang-rt-14-dev libgtest-dev libbenchmark-dev libcap2-bin poppler-utils valgrind"
 for script in run.sh install.sh; do
     check_set "$script" "$(asked "$source_dir/scripts/$script")" "$program" "$checks"
 done
