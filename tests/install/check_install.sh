@@ -9,7 +9,8 @@ set -euo pipefail
 build=$1
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 dest=$(mktemp -d)
-trap 'rm -rf "$dest"' EXIT
+stubs=$(mktemp -d)
+trap 'rm -rf "$dest" "$stubs"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # As a package is staged: the install script into DESTDIR, for the final prefix /usr.
@@ -37,6 +38,8 @@ desktop="$root/share/applications/$id.desktop"
 [ -f "$desktop" ] || fail "no desktop entry"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx "Exec=vorlix" "$desktop" || fail "Exec does not start vorlix"
+# The menu hides the entry once the program is gone, as it does the autostart entries.
+grep -qx "TryExec=vorlix" "$desktop" || fail "TryExec does not name vorlix"
 grep -qx "Icon=$id" "$desktop" || fail "Icon is not $id"
 # What the window's class is, the script that runs the program under X checks.
 grep -qx "StartupWMClass=Vorlix" "$desktop" || fail "StartupWMClass is not the windows' class Vorlix"
@@ -68,10 +71,24 @@ VORLIX_BUILD="$build" bash "$source_dir/scripts/install.sh" --uninstall "$prefix
     fail "install.sh --uninstall $prefix"
 after=$(cd "$dest" && find . | sort)
 [ "$after" = "$before" ] || fail "the uninstall left behind or took away: $(diff <(echo "$before") <(echo "$after") | grep '^[<>]' | tr '\n' ' ')"
-# A prefix the install made goes as a whole.
-VORLIX_BUILD="$build" bash "$source_dir/scripts/install.sh" "$dest/new/vx" >/dev/null || fail "install.sh into a new prefix"
-VORLIX_BUILD="$build" bash "$source_dir/scripts/install.sh" --uninstall "$dest/new/vx" >/dev/null || fail "uninstall of a new prefix"
-if [ ! -d "$dest/new" ] || [ -n "$(ls -A "$dest/new")" ]; then
-    fail "the uninstall left $(cd "$dest/new" && find . | tr '\n' ' ')"
+# A prefix the install made goes as a whole, with the folders above it that the install made,
+# and the uninstall works from what the install noted: it builds nothing (cmake here is a
+# stand-in that notes being called).
+VORLIX_BUILD="$build" bash "$source_dir/scripts/install.sh" "$dest/new/t2/a/vx" >/dev/null ||
+    fail "install.sh into a new prefix"
+printf '#!/bin/sh\necho "$*" >>"%s/cmake-called"\nexit 1\n' "$stubs" >"$stubs/cmake"
+chmod +x "$stubs/cmake"
+(unset VORLIX_BUILD; PATH="$stubs:$PATH" bash "$source_dir/scripts/install.sh" --uninstall "$dest/new/t2/a/vx") \
+    >"$stubs/uninstall.log" 2>&1 || fail "uninstall of a new prefix: $(cat "$stubs/uninstall.log")"
+[ ! -e "$stubs/cmake-called" ] || fail "the uninstall ran cmake: $(cat "$stubs/cmake-called")"
+[ ! -e "$dest/new" ] || fail "the uninstall left $(cd "$dest/new" && find . | tr '\n' ' ')"
+
+# --help is the usage, on stdout; an unknown option is an error with the usage.
+help=$(bash "$source_dir/scripts/install.sh" --help) || fail "install.sh --help ended with an error"
+grep -q -- '--uninstall \[PREFIX\]' <<<"$help" || fail "install.sh --help said: $help"
+rc=0
+bash "$source_dir/scripts/install.sh" --frobnicate >/dev/null 2>"$stubs/err" || rc=$?
+if [ "$rc" != 2 ] || ! grep -q '^usage:' "$stubs/err"; then
+    fail "install.sh --frobnicate (exit $rc): $(cat "$stubs/err")"
 fi
 echo "install into DESTDIR and a prefix, uninstall: ok"
