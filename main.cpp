@@ -1,25 +1,36 @@
 // SPDX-License-Identifier: MIT
 #include "platform/displayguard.h"
 #include "platform/fonts.h"
+#include "platform/journal.h"
 #include "platform/privileges.h"
 #include "platform/securestart.h"
 #include "windows/appversion.h"
 #include "windows/modStartup.h"
 
 #include <QApplication>
+#include <QStringList>
 
 #include <optional>
 
 int main(int argc, char** argv) {
+    // What these first steps say is journalled once a display is open: a start without one says
+    // that alone.
+    QStringList startLines;
     // A privileged start runs no plugin or module its caller names, whatever it holds later.
-    vx::securestart::ClearUserCodeSettings(argc, argv);
+    vx::securestart::ClearUserCodeSettings(argc, argv, &startLines);
     // Root or CAP_SYS_RAWIO serve only to take the port access: taken here, then dropped before
     // anything reads the prefix.
-    if (!vx::privileges::TakePortsAndDropPrivileges()) return 1;
+    if (!vx::privileges::TakePortsAndDropPrivileges(&startLines)) {
+        for (const QString& line : startLines)
+            vx::Journal(line);
+        return 1;
+    }
     // The program reads no command line; Qt is handed its own options only.
     std::optional<vx::DisplayGuard> noDisplay(std::in_place);
     QApplication app(argc, argv);
     noDisplay.reset();
+    for (const QString& line : startLines)
+        vx::Journal(line);
     vx::InstallFontSubstitutes();
     app.setApplicationName(QStringLiteral("Vorlix"));
     // The desktop matches the windows to the installed menu entry and its icon by this name.

@@ -201,8 +201,21 @@ bool TakePortsAndDropPrivileges(Ops& ops) {
     return ok;
 }
 
-bool TakePortsAndDropPrivileges() {
-    Ops ops;
+bool TakePortsAndDropPrivileges(QStringList* held) {
+    class HoldingOps : public Ops {
+    public:
+        explicit HoldingOps(QStringList* held) : held_(held) {}
+        void Journal(const QString& line) override {
+            if (held_)
+                held_->push_back(line);
+            else
+                Ops::Journal(line);
+        }
+
+    private:
+        QStringList* held_;
+    };
+    HoldingOps ops(held);
     return TakePortsAndDropPrivileges(ops);
 }
 

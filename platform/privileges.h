@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <sys/types.h>
@@ -64,6 +65,8 @@ public:
 // then checks that no privilege is left and none can come back at an exec. False when a privilege could not
 // be dropped: the program must not go on then.
 bool TakePortsAndDropPrivileges(Ops& ops);
-bool TakePortsAndDropPrivileges();
+// With `held`, what the steps would journal is put there instead, for the caller to journal
+// once it knows the start goes on.
+bool TakePortsAndDropPrivileges(QStringList* held = nullptr);
 
 } // namespace vx::privileges

@@ -201,7 +201,7 @@ Cleared Clear(const Settings& in, const SystemPluginKeys& keys) {
     return out;
 }
 
-void ClearUserCodeSettings(int& argc, char** argv) {
+void ClearUserCodeSettings(int& argc, char** argv, QStringList* held) {
     if (!StartIsPrivileged()) return;
     Settings in;
     in.getenv = [](const char* name) -> std::optional<QByteArray> {
@@ -222,6 +222,10 @@ void ClearUserCodeSettings(int& argc, char** argv) {
     for (int k = j; k < argc; ++k)
         argv[k] = nullptr;
     if (argc > 0) argc = j;
+    if (held) {
+        *held += out.journal;
+        return;
+    }
     for (const QString& line : out.journal)
         Journal(line);
 }

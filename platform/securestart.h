@@ -43,6 +43,8 @@ struct Cleared {
 Cleared Clear(const Settings& in, const SystemPluginKeys& keys);
 
 // Clears the environment and argv (argc is lowered) of this process when it starts privileged.
-void ClearUserCodeSettings(int& argc, char** argv);
+// With `held`, the journal's lines are put there instead, for the caller to journal once it
+// knows the start goes on.
+void ClearUserCodeSettings(int& argc, char** argv, QStringList* held = nullptr);
 
 } // namespace vx::securestart

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The installed program started where no display can be reached (over ssh, from a service) says
-# so in one line, naming the display it tried, and ends with exit status 1 instead of aborting;
-# a platform chosen by QT_QPA_PLATFORM still starts it.
+# so in one line and nothing else, naming the display it tried, and ends with exit status 1
+# instead of aborting; a platform chosen by QT_QPA_PLATFORM still starts it.
 #   check_no_display.sh <build folder>
 set -euo pipefail
 build=$1
@@ -27,9 +27,6 @@ session() {
     exec env -i PATH=/usr/bin:/bin HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" \
         XDG_DATA_HOME="$scratch/data" XDG_RUNTIME_DIR="$scratch/runtime" VORLIX_HOME="$scratch/prefix" "$@"
 }
-# Root takes the ports first and says so on a line of its own; that line is not about the display.
-errors() { grep -v '^vorlix: port access' "$scratch/err" || true; }
-
 cases=(
     "|needs a graphical session, but no display is set (DISPLAY and WAYLAND_DISPLAY are empty)"
     "DISPLAY=:93|needs a graphical session, but could not open the X display \":93\" (DISPLAY)"
@@ -43,7 +40,8 @@ for c in "${cases[@]}"; do
     # shellcheck disable=SC2086 # the variables are words of their own
     (session $vars "$program") >"$scratch/out" 2>"$scratch/err" || rc=$?
     [ "$rc" = 1 ] || fail "[$vars] exit status $rc, not 1: $(cat "$scratch/err")"
-    [ "$(errors)" = "$want" ] || fail "[$vars] said: $(cat "$scratch/err")"
+    # Alone: what a root start says of the ports comes only once a display is open.
+    [ "$(cat "$scratch/err")" = "$want" ] || fail "[$vars] said: $(cat "$scratch/err")"
     [ ! -s "$scratch/out" ] || fail "[$vars] wrote to stdout: $(cat "$scratch/out")"
 done
 
@@ -53,6 +51,9 @@ session QT_QPA_PLATFORM=offscreen "$program" 2>"$scratch/err" &
 pid=$!
 wait_for_start "$pid" "$scratch/err" || fail "the program did not start offscreen: $(cat "$scratch/err")"
 ! grep -q 'graphical session' "$scratch/err" || fail "offscreen: $(cat "$scratch/err")"
+if [ "$(id -u)" -eq 0 ]; then
+    grep -q '^vorlix: port access' "$scratch/err" || fail "offscreen as root: no port access line: $(cat "$scratch/err")"
+fi
 kill -TERM "$pid"
 rc=0
 wait "$pid" || rc=$?
