@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -42,6 +43,8 @@ namespace {
 
 std::string selfPath;
 int mainWidth = 0, mainHeight = 0;
+// A case that could not measure fails the run: a script must not take its errors for figures.
+bool failed = false;
 
 std::string TitleOf(xcb_connection_t* c, xcb_window_t w) {
     const auto cookie = xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
@@ -157,6 +160,7 @@ void BM_StartToMainWindow(benchmark::State& state) {
         }
         ++round;
         if (p < 0 || f < 0 || e < 0) {
+            failed = true;
             state.SkipWithError("no window (is DISPLAY an X server?)");
             break;
         }
@@ -218,6 +222,7 @@ void BM_IdleProgram(benchmark::State& state) {
         });
     });
     if (!up) {
+        failed = true;
         state.SkipWithError("no window (is DISPLAY an X server?)");
         return;
     }
@@ -263,6 +268,17 @@ int main(int argc, char** argv) {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     selfPath = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string(argv[0]);
 
+    // Every case starts windows: without an X server there is nothing to measure. The connection
+    // stays open for the run, so that a server started for it does not reset in between.
+    xcb_connection_t* display = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(display)) {
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr,
+                     "bench_start: needs an X server, but could not open the display \"%s\" (DISPLAY)\n",
+                     name ? name : "");
+        return 1;
+    }
+
     QCoreApplication app(argc, argv);
     // A throw-away prefix and home with a stored configuration in emulation mode; the started
     // copies inherit them.
@@ -283,5 +299,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    xcb_disconnect(display);
+    return failed ? 1 : 0;
 }
