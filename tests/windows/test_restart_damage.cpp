@@ -133,8 +133,9 @@ TEST_P(DamagedRestartFileTest, RunsWhatIsSoundTellsItAndKeepsTheFileAside) {
         ASSERT_TRUE(main());
         ASSERT_GE(boxes.count(), 1u);
         // On a full disk the day's log name cannot be stored either, which has its own box.
-        const auto box = std::find_if(boxes.shown().begin(), boxes.shown().end(),
-                                      [&](const MsgBoxRequest& r) { return r.title == c.title; });
+        const auto box =
+            std::find_if(boxes.shown().begin(), boxes.shown().end(),
+                         [&title = c.title](const MsgBoxRequest& r) { return r.title == title; });
         ASSERT_NE(box, boxes.shown().end()) << boxes.last().title.toStdString();
         EXPECT_EQ(box->prompt.toStdString(), c.prompt.toStdString());
         EXPECT_EQ(fromRunningWindow[static_cast<std::size_t>(box - boxes.shown().begin())], true)
