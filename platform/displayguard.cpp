@@ -2,12 +2,15 @@
 #include "displayguard.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QMutex>
+#include <QThread>
 #include <QtGlobal>
 
 #include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace vx {
 
@@ -48,7 +51,42 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
                      QByteArray(context.function), context.line, text});
 }
 
+QtMessageHandler beforeWatch = nullptr;
+std::function<void()>* onDisplayLoss = nullptr;
+
+void WatchForLoss(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (beforeWatch)
+        beforeWatch(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    // Qt's words right before its exit(1), from its event reader and from Xlib's I/O handler.
+    if (!onDisplayLoss || !text.startsWith(QLatin1String("The X11 connection broke"))) return;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        // Xlib's handler on another thread would end the process from here next: this thread
+        // waits, and the GUI thread, which meets the broken connection too, ends the program.
+        for (;;)
+            ::pause();
+    }
+    static bool once = false;
+    if (once) return;
+    once = true;
+    (*onDisplayLoss)();
+}
+
 } // namespace
+
+DisplayLossWatch::DisplayLossWatch(std::function<void()> onLoss) {
+    onDisplayLoss = new std::function<void()>(std::move(onLoss));
+    beforeWatch = qInstallMessageHandler(WatchForLoss);
+}
+
+DisplayLossWatch::~DisplayLossWatch() {
+    qInstallMessageHandler(beforeWatch);
+    beforeWatch = nullptr;
+    delete onDisplayLoss;
+    onDisplayLoss = nullptr;
+}
 
 QString NoDisplayLine(const QString& qpaPlatform, const QString& display, const QString& waylandDisplay) {
     QString tried;

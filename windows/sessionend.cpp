@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QSessionManager>
 #include <QTimer>
+#include <cstdio>
+#include <unistd.h>
 
 namespace vx {
 
@@ -24,7 +26,9 @@ constexpr int ModalAttempts = 200;
 
 } // namespace
 
-SessionEnd::SessionEnd() : signals_([this](int sig) { End(SignalPipe::Name(sig), vbAppTaskManager); }) {
+SessionEnd::SessionEnd()
+    : signals_([this](int sig) { End(SignalPipe::Name(sig), vbAppTaskManager); }),
+      displayLoss_([this] { DisplayGone(); }) {
     active = this;
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         // Direct: the session manager waits for this handler, and the close must be through
@@ -70,6 +74,28 @@ void SessionEnd::Quitting() {
         setNobodyThere(true);
     }
     if (frmRelay* r = frmRelay::Instance()) r->SessionEndClose(why_, unloadMode_);
+}
+
+void SessionEnd::DisplayGone() {
+    // Called from inside Qt's event processing, maybe inside a box's event loop: the code under
+    // the box never runs on, so the main window is closed from here, with whatever reason the
+    // close already had (a SIGTERM that came with the logout) or this one.
+    if (!ending_) {
+        ending_ = true;
+        why_ = QStringLiteral("the display's end");
+        unloadMode_ = vbAppWindows;
+        Journal(why_ + QStringLiteral(": closing"));
+    } else {
+        Journal(QStringLiteral("the display's end: closing at once"));
+    }
+    setNobodyThere(true);
+    if (frmRelay* r = frmRelay::Instance(); r && r->IsLoaded())
+        r->SessionEndClose(why_, unloadMode_);
+    else
+        UnloadAllForms();
+    Journal(QStringLiteral("exit"));
+    std::fflush(nullptr);
+    ::_exit(0);
 }
 
 void SessionEnd::closeWhenNoModal(int attempt) {
