@@ -12,28 +12,69 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vx::sys {
 
 namespace {
 QString moduleOverride;
+QString moduleHostOverride;
 int screenW = 0, screenH = 0;
 int pendingInputOverride = -1;
+
+// The program file does not move while it runs, so its Windows form changes only with the prefix
+// (drive C); a configuration load asks for it twice, and mapping it costs more than the load's
+// look-ups.
+struct KeptModule {
+    QString host, windows;
+    winpath::PrefixWatch prefix;
+};
+KeptModule keptModule;
+
+// The program's folder as a host path, named as the program's file names it; only the answer of
+// the disk (is it a folder the user may write to) is asked again on every call.
+struct KeptFolder {
+    QString windows;
+    QByteArray host;
+    winpath::PrefixWatch prefix;
+};
+KeptFolder keptFolder;
 
 // A new start has the machine's own answers.
 const run::Piece overrides("system answers", [] {
     moduleOverride.clear();
+    moduleHostOverride.clear();
+    keptModule.prefix.forget();
+    keptFolder.prefix.forget();
     screenW = screenH = 0;
     pendingInputOverride = -1;
 });
+
+bool WritableFolder(const QByteArray& host) {
+    struct stat st;
+    return ::stat(host.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(host.constData(), W_OK) == 0;
+}
 } // namespace
 
 QString ModuleFileName() {
     if (!moduleOverride.isEmpty()) return moduleOverride;
-    QString host = QCoreApplication::applicationFilePath();
+    QString host =
+        moduleHostOverride.isEmpty() ? QCoreApplication::applicationFilePath() : moduleHostOverride;
     if (host.isEmpty()) host = QStringLiteral("/usr/bin/vorlix");
-    return winpath::fromHost(host);
+    // A relative path would follow the current folder.
+    if (!host.startsWith(QLatin1Char('/'))) return winpath::fromHost(host);
+    KeptModule& k = keptModule;
+    const bool prefixMoved = k.prefix.changed();
+    if (prefixMoved || host != k.host) {
+        k.windows = winpath::fromHost(host);
+        k.host = host;
+    }
+    return k.windows;
+}
+
+void setModuleHostPathOverride(const QString& hostPath) {
+    moduleHostOverride = hostPath;
 }
 
 void setModuleFileNameOverride(const QString& windowsPath) {
@@ -52,6 +93,15 @@ QString ProgramFileFolder() {
 QString AppPath() {
     const QString real = ProgramFileFolder();
     if (!real.isEmpty()) {
+        // When the folder is there as spelt, every name on the way to it is too, which is what
+        // the mapping that matches names without regard to case would have found.
+        KeptFolder& k = keptFolder;
+        const bool prefixMoved = k.prefix.changed();
+        if (prefixMoved || real != k.windows) {
+            k.host = QFile::encodeName(winpath::toHostAsSpelt(real));
+            k.windows = real;
+        }
+        if (WritableFolder(k.host)) return real;
         const QByteArray host = QFile::encodeName(winpath::toHost(real));
         // The real user's right, as the program would meet it when it writes there.
         if (QFileInfo(QFile::decodeName(host)).isDir() && ::access(host.constData(), W_OK) == 0) return real;

@@ -22,6 +22,9 @@ QString AppEXEName();
 QString ModuleFileName();
 // For tests: pretend the program file is this Windows-form path (empty: the real one).
 void setModuleFileNameOverride(const QString& windowsPath);
+// For tests: pretend the program file is at this absolute host path, mapped into Windows form as
+// the real one is (empty: the real one).
+void setModuleHostPathOverride(const QString& hostPath);
 
 // The system's temporary folder in Windows form, with a trailing "\"; empty when there is none.
 QString TempPath();

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <cstdlib>
+
 namespace vx::winpath {
 
 QString prefixDir() {
@@ -44,9 +46,7 @@ QString appendComponent(const QString& dir, const QString& name) {
     return joined;
 }
 
-} // namespace
-
-QString toHost(const QString& windowsPath) {
+QString toHostWith(const QString& windowsPath, bool matchCase) {
     QString p = windowsPath;
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     QString base;
@@ -71,10 +71,39 @@ QString toHost(const QString& windowsPath) {
         parts << part;
     }
     for (const QString& part : parts)
-        host = appendComponent(host, part);
+        host = matchCase ? appendComponent(host, part)
+                         : (host.endsWith(QLatin1Char('/')) ? host + part : host + QLatin1Char('/') + part);
     host = QDir::cleanPath(host);
     if (trailing && !host.endsWith(QLatin1Char('/'))) host += QLatin1Char('/');
     return host;
+}
+
+} // namespace
+
+QString toHost(const QString& windowsPath) {
+    return toHostWith(windowsPath, true);
+}
+
+QString toHostAsSpelt(const QString& windowsPath) {
+    return toHostWith(windowsPath, false);
+}
+
+bool PrefixWatch::changed() {
+    const auto same = [](const QByteArray& kept, const char* name) {
+        const char* now = std::getenv(name);
+        return now ? kept == now : kept.isNull();
+    };
+    if (valid_ && same(vorlixHome_, "VORLIX_HOME") && same(dataHome_, "XDG_DATA_HOME") && same(home_, "HOME"))
+        return false;
+    const auto kept = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? QByteArray(v) : QByteArray();
+    };
+    vorlixHome_ = kept("VORLIX_HOME");
+    dataHome_ = kept("XDG_DATA_HOME");
+    home_ = kept("HOME");
+    valid_ = true;
+    return true;
 }
 
 QString fromHost(const QString& hostPath) {

@@ -9,6 +9,7 @@
 // used.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace vx::winpath {
@@ -24,9 +25,26 @@ void ensurePrefix();
 // "c:\logs\a.log" -> "<prefix>/drive_c/logs/a.log". A path without a drive letter is taken
 // from the root of drive C when it starts with "\", and as a relative host path otherwise.
 QString toHost(const QString& windowsPath);
+// The same path with every name as it is spelt, without asking the disk for another case: what
+// toHost gives whenever the path is there as spelt.
+QString toHostAsSpelt(const QString& windowsPath);
 // A host path back into Windows form: under drive C when it lies there, else under Z:.
 // A trailing "/" becomes a trailing "\".
 QString fromHost(const QString& hostPath);
+
+// The variables that name the prefix (VORLIX_HOME, XDG_DATA_HOME, HOME) as they stood at the
+// last call of changed(), so that what is made from the prefix alone is kept until they change
+// (a test, or a benchmark, moves the prefix between calls).
+class PrefixWatch {
+public:
+    // True at the first call, after forget(), and whenever one of them differs from the last call.
+    bool changed();
+    void forget() { valid_ = false; }
+
+private:
+    QByteArray vorlixHome_, dataHome_, home_;
+    bool valid_ = false;
+};
 
 // Wildcard match ("*", "?") without regard to case, as Windows matches "Vorlix*.log".
 bool matchPattern(const QString& pattern, const QString& name);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "platform/codepage.h"
+#include "platform/system.h"
 #include "platform/winpath.h"
 #include "tests/support/testenv.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vx {
 namespace {
@@ -53,6 +55,37 @@ TEST_F(WinPathTest, HostPathsComeBackInWindowsForm) {
     EXPECT_EQ(winpath::fromHost(QStringLiteral("/")), QStringLiteral("z:\\"));
     for (const QString& w : {QStringLiteral("c:\\logs\\a.log"), QStringLiteral("z:\\tmp\\b.run")})
         EXPECT_EQ(winpath::fromHost(winpath::toHost(w)), w);
+}
+
+// The program file's Windows form and its folder's host path are kept between calls: the next
+// call after the prefix moved answers for the new prefix, and a folder spelt in another case
+// than on the disk is still found.
+TEST_F(WinPathTest, TheProgramsFileAndFolderFollowAMovedPrefix) {
+    const QString prog = winpath::driveCDir() + QStringLiteral("/Prog");
+    QDir().mkpath(prog);
+    const QString zForm = QStringLiteral("z:") + QString(prog).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    {
+        const test::ProgramFileAtHost at(prog + QStringLiteral("/vorlix"));
+        EXPECT_EQ(sys::ModuleFileName(), QStringLiteral("c:\\Prog\\vorlix"));
+        EXPECT_EQ(sys::AppPath(), QStringLiteral("c:\\Prog"));
+        const test::ScratchPrefix other; // drive C elsewhere: the same file lies on Z:
+        EXPECT_EQ(sys::ModuleFileName(), zForm + QStringLiteral("\\vorlix"));
+        EXPECT_EQ(sys::AppPath(), zForm);
+    }
+    EXPECT_EQ(winpath::prefixDir(), prefix.path());
+    for (const char* spelt : {"c:\\Prog\\vorlix", "c:\\PROG\\vorlix"}) {
+        SCOPED_TRACE(spelt);
+        const test::ProgramFileAt at(QString::fromLatin1(spelt));
+        const QString folder = QString::fromLatin1(spelt).chopped(7);
+        EXPECT_EQ(sys::AppPath(), folder);
+        {
+            // This prefix's drive C has no such folder: the stand-in of the new prefix.
+            const test::ScratchPrefix other;
+            EXPECT_EQ(sys::AppPath(), sys::ProgramFolderStandIn);
+            EXPECT_TRUE(QFileInfo(winpath::driveCDir() + QStringLiteral("/Program Files/Vorlix")).isDir());
+        }
+        EXPECT_EQ(sys::AppPath(), folder);
+    }
 }
 
 TEST(CodePage, Windows1252BothWays) {

@@ -54,6 +54,14 @@ ProgramFileAt::~ProgramFileAt() {
     sys::setModuleFileNameOverride(QString());
 }
 
+ProgramFileAtHost::ProgramFileAtHost(const QString& hostPath) {
+    sys::setModuleHostPathOverride(hostPath);
+}
+
+ProgramFileAtHost::~ProgramFileAtHost() {
+    sys::setModuleHostPathOverride(QString());
+}
+
 QString ScratchPrefix::driveC(const QString& rel) const {
     return winpath::driveCDir() + QLatin1Char('/') + rel;
 }

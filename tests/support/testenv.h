@@ -45,6 +45,16 @@ public:
     ProgramFileAt& operator=(const ProgramFileAt&) = delete;
 };
 
+// Pretends, while it lives, that the program file is at this absolute host path (mapped into
+// Windows form as the real file is).
+class ProgramFileAtHost {
+public:
+    explicit ProgramFileAtHost(const QString& hostPath);
+    ~ProgramFileAtHost();
+    ProgramFileAtHost(const ProgramFileAtHost&) = delete;
+    ProgramFileAtHost& operator=(const ProgramFileAtHost&) = delete;
+};
+
 // A dark desktop palette for the whole application for the lifetime of the object (light text
 // on dark windows, as dark themes have).
 class DarkPalette {
