@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <unistd.h>
 
 namespace vx {
 namespace {
@@ -211,6 +213,27 @@ TEST_F(LoadCustomResourceTest, GetTempFileMakesUniqueEmptyFiles) {
     EXPECT_EQ(f, longest + QStringLiteral("\\~rs0001.tmp"));
     EXPECT_EQ(f.size(), 254);
     EXPECT_FALSE(loader.GetTempFile(longest + QLatin1Char('f'), QStringLiteral("~rs"), 1, f));
+}
+
+// Names left by earlier runs are skipped: in a folder where all but one are taken the free one
+// is found, and once that is taken too no name is made.
+TEST_F(LoadCustomResourceTest, GetTempFileSkipsTakenNamesAndSaysWhenNoneIsLeft) {
+    const QString folder = prefix.driveC(QStringLiteral("crowded"));
+    QDir().mkpath(folder);
+    for (unsigned n = 1; n <= 0xFFFF; ++n) {
+        if (n == 0x1234) continue;
+        const QByteArray name = QFile::encodeName(
+            folder +
+            QStringLiteral("/~rs%1.tmp").arg(QStringLiteral("%1").arg(n, 4, 16, QLatin1Char('0')).toUpper()));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0) << name.constData();
+        ::close(fd);
+    }
+    QString name;
+    ASSERT_TRUE(loader.GetTempFile(QStringLiteral("c:\\crowded"), QStringLiteral("~rs"), 0, name));
+    EXPECT_EQ(name, QStringLiteral("c:\\crowded\\~rs1234.tmp"));
+    QString none;
+    EXPECT_FALSE(loader.GetTempFile(QStringLiteral("c:\\crowded"), QStringLiteral("~rs"), 0, none));
 }
 
 TEST_F(LoadCustomResourceTest, WithoutATempFolderTheLoadersFailQuietly) {
