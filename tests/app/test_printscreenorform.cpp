@@ -130,6 +130,25 @@ TEST_F(PrintTest, PrintWindowPrintsShrunkToThePageAndKeepsTheBitmap) {
     EXPECT_EQ(printer.jobs()[1].pictureSize, QSize(400, 200));
 }
 
+// What the person did just before choosing the command (here: a resize still waiting in the
+// queue) is let through first, so the picture shows the window as it is then.
+TEST_F(PrintTest, PrintWindowLetsWaitingInputRunBeforeThePicture) {
+    PdfPrinterHost printer(pdf(), 12000);
+    auto f = form(QStringLiteral("frmRelay"), 6000, 3000);
+    sys::setPendingInputOverride(1);
+    QMetaObject::invokeMethod(
+        f.get(),
+        [&f] {
+            f->setWidth(7500);
+            f->setHeight(4500);
+        },
+        Qt::QueuedConnection);
+    clsPrintScreenOrForm().mPrintForm(*f);
+    ASSERT_EQ(printer.jobs().size(), 1u);
+    EXPECT_EQ(printer.jobs()[0].pictureSize, QSize(500, 300));
+    EXPECT_DOUBLE_EQ(printer.jobs()[0].widthTwips, 7500);
+}
+
 TEST_F(PrintTest, PrintScreenPrintsThePageWidthWide) {
     sys::setScreenSizeTwipsOverride(12000, 9000);
     auto f = form(QStringLiteral("frmLogFileViewer"), 3000, 2000);
