@@ -222,16 +222,21 @@ TEST_F(ConfigurationTest, AValueAddedLaterLoadsItsDefaultQuietlyWhereItIsMissing
         if (QLatin1String(s.name) == QLatin1String("ColorInputOFF")) {
             s.missing = StoredSetting::Missing::Quiet;
             s.byDefault = [] { return QStringLiteral("12632256"); };
+        } else if (QLatin1String(s.name) == QLatin1String("ColorInputON")) {
+            s.missing = StoredSetting::Missing::Quiet; // without a default: the field stays as it is
         }
     ConfigRecord = WholeRecord(true, 1);
     clsConfiguration().ConfigurationSaveToReg();
     RegistryDeleteValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("ColorInputOFF"));
+    RegistryDeleteValue(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, QStringLiteral("ColorInputON"));
     ConfigRecordType expected = ConfigRecord;
     expected.ColorInputOFF = 12632256;
+    expected.ColorInputON = 9;
 
     reg::ForgetLoadedHives();
     boxes.clear();
     ConfigRecord.ColorInputOFF = 5;
+    ConfigRecord.ColorInputON = 9;
     clsConfiguration().ConfigurationLoadFromReg(later);
     EXPECT_EQ(ConfigRecord, expected);
     EXPECT_EQ(boxes.prompts(), std::vector<QString>{});
@@ -363,6 +368,25 @@ TEST_F(ConfigurationTest, LoadConvertsNumbersOrKeepsTheFieldAndReportsTheFirstFa
             << first.toStdString();
         EXPECT_EQ(first.startsWith(QStringLiteral("Overflow")), c.overflow) << first.toStdString();
     }
+}
+
+// A port text that is no number keeps its board from being driven, and the board's message
+// names the text; a port value that is missing is told by the load as missing, not as such a
+// text.
+TEST_F(ConfigurationTest, OnlyAPortTextThatIsNoNumberIsMarkedUnread) {
+    fillRecord();
+    clsConfiguration().ConfigurationSaveToReg();
+    reg::HKEY k = 0;
+    ASSERT_EQ(reg::RegOpenKeyEx(HKEY_LOCAL_MACHINE_ROOT, ConfigKeyRead, reg::KEY_ALL_ACCESS, &k),
+              reg::ERROR_SUCCESS);
+    ASSERT_EQ(reg::RegDeleteValue(k, QStringLiteral("BaseAddress1")), reg::ERROR_SUCCESS);
+    reg::RegCloseKey(k);
+    put(QStringLiteral("InputAddress1"), QStringLiteral("abc"));
+    ConfigRecord = ConfigRecordType{};
+    clsConfiguration().ConfigurationLoadFromReg();
+    EXPECT_EQ(ConfigRecord.Boards[0].PortTextsNotRead,
+              (std::array<QString, 3>{QString(), QStringLiteral("abc"), QString()}));
+    EXPECT_EQ(ConfigRecord.Boards[1].PortTextsNotRead, (std::array<QString, 3>{}));
 }
 
 TEST_F(ConfigurationTest, VersionDigitsDecideWhichGroupColoursAndBoardsAreRead) {

@@ -15,6 +15,8 @@ TEST(ParseHexPort, ReadsUpToFourSignificantDigitsIntoSixteenBits) {
         {"200", 512},
         {"2a0", 672},
         {"2A0", 672},
+        {"3f8", 1016},
+        {"3F8", 1016},
         {"FFFF", -1},
         {"8000", -32768},
         {"0300", 768},
