@@ -31,6 +31,27 @@ TEST(MsgBox, ScriptedHostAnswersFromItsQueueThenWithTheDefaultButton) {
     EXPECT_EQ(boxes.shown()[2].icon(), vbCritical);
 }
 
+// Enter answers with the button the flags name as default; one past the box's buttons names
+// its first.
+TEST(MsgBox, TheDefaultButtonIsTheOneTheFlagsName) {
+    const struct {
+        int flags;
+        int answer;
+    } cases[] = {
+        {vbYesNoCancel, vbYes},
+        {vbYesNoCancel + vbDefaultButton2, vbNo},
+        {vbYesNoCancel + vbDefaultButton3, vbCancel},
+        {vbAbortRetryIgnore + vbDefaultButton3, vbIgnore},
+        {vbOKCancel + vbDefaultButton2, vbCancel},
+        {vbOKCancel + vbDefaultButton3, vbOK},
+        {vbOKOnly + vbDefaultButton2, vbOK},
+    };
+    for (const auto& c : cases) {
+        ScriptedMsgBoxHost boxes;
+        EXPECT_EQ(MsgBox(QStringLiteral("x"), c.flags), c.answer) << c.flags;
+    }
+}
+
 TEST(MsgBox, HostsNestAndRestore) {
     ScriptedMsgBoxHost outer;
     {

@@ -8,10 +8,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <linux/securebits.h>
 #include <map>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -207,6 +209,31 @@ TEST(PrivilegeSteps, GatherReadsTheProcessAndThePrefixOwner) {
 }
 
 // --- the real thing, in a process of its own --------------------------------------------------
+
+// A capability the process may raise again counts as held, also when it is not in effect at
+// the moment: the start drops it like any other.
+TEST(PrivilegeDrop, GatherCountsACapabilityThatIsOnlyPermitted) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to hold capabilities";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        if (::syscall(SYS_capget, &header, data) != 0 || (data[0].permitted == 0 && data[1].permitted == 0))
+            ::_exit(3);
+        for (auto& d : data) {
+            d.effective = 0;
+            d.inheritable = 0;
+        }
+        if (::syscall(SYS_capset, &header, data) != 0) ::_exit(3);
+        ::_exit(Ops().Gather().anyCapability ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "the capabilities cannot be changed here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a permitted capability was not counted";
+}
 
 // Started programs are locked out only when both the securebits are set and the bounding set is
 // empty: the bits alone leave every capability a later exec of a root run could take.
