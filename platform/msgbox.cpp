@@ -327,7 +327,7 @@ bool KeptBoxes::take(KeptBox& out) {
 }
 
 void KeptBoxes::append(KeptBoxes& other) {
-    std::deque<KeptBox> boxes;
+    std::list<KeptBox> boxes;
     boxes.swap(other.boxes_);
     for (KeptBox& b : boxes)
         keep(std::move(b));
@@ -375,6 +375,7 @@ HeldBoxes::HeldBoxes() : outermost_(state.held == nullptr) {
 HeldBoxes::~HeldBoxes() {
     if (!outermost_ || state.held != &boxes_) return;
     state.held = nullptr;
+    if (boxes_.empty()) return;
     // The call is done: each message is decided again as if it came now (the journal has it).
     KeptBox box;
     while (boxes_.take(box))

@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <deque>
 #include <functional>
+#include <list>
 #include <vector>
 
 namespace vx {
@@ -146,7 +146,8 @@ public:
     void clear() { boxes_.clear(); }
 
 private:
-    std::deque<KeptBox> boxes_;
+    // A list: an empty one allocates nothing, and every registry call makes one (HeldBoxes).
+    std::list<KeptBox> boxes_;
 };
 
 // The window that shows kept boxes (the main window): it owns their queue and is told each time
