@@ -6,6 +6,7 @@
 
 #include <QStringConverter>
 #include <QStringList>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -180,17 +181,27 @@ namespace {
 // Appends text as UTF-8. ASCII, nearly all a hive holds, is copied as it stands.
 void appendUtf8(std::string& out, QStringView s) {
     const std::size_t at = out.size();
-    out.resize(at + static_cast<std::size_t>(s.size()));
+    const qsizetype n = s.size();
+    out.resize(at + static_cast<std::size_t>(n));
     char* p = out.data() + at;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= 0x80) {
-            out.resize(at);
-            const QByteArray utf8 = s.toUtf8();
-            out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-            return;
-        }
-        p[i] = static_cast<char>(c);
+    const char16_t* in = s.utf16();
+    const auto notAscii = [&] {
+        out.resize(at);
+        const QByteArray utf8 = s.toUtf8();
+        out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    };
+    qsizetype i = 0;
+    // Four characters a step: a word of them is ASCII when no character has a bit above 0x7f.
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t four;
+        std::memcpy(&four, in + i, sizeof four);
+        if (four & 0xff80ff80ff80ff80ull) return notAscii();
+        for (qsizetype j = i; j < i + 4; ++j)
+            p[j] = static_cast<char>(in[j]);
+    }
+    for (; i < n; ++i) {
+        if (in[i] >= 0x80) return notAscii();
+        p[i] = static_cast<char>(in[i]);
     }
 }
 
@@ -202,6 +213,12 @@ void appendBytes(std::string& out, QByteArrayView bytes) {
 // surrogate pair is never cut apart.
 void appendQuoted(std::string& out, QStringView s) {
     out += '"';
+    // Nearly no name holds either; the search for one is quicker than a look at each character.
+    if (!s.contains(u'\\') && !s.contains(u'"')) {
+        appendUtf8(out, s);
+        out += '"';
+        return;
+    }
     qsizetype from = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
         const char16_t c = s[i].unicode();
@@ -224,19 +241,36 @@ void appendHex(std::string& out, const QByteArray& data) {
     }
 }
 
+// No byte below 0x20 or from 0x80 up. Looked at whole, eight bytes a step: a byte below 0x20
+// borrows in (word - 0x20 in every byte) and sets its top bit there while its own is clear; a
+// borrow reaches a higher byte only from a lower one that is below 0x20 itself, so the answer
+// for the word is exact.
+bool PlainAscii(QByteArrayView bytes) {
+    constexpr std::uint64_t spaces = 0x2020202020202020ull, tops = 0x8080808080808080ull;
+    const char* p = bytes.data();
+    const auto n = static_cast<std::size_t>(bytes.size());
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        seen |= word | ((word - spaces) & ~word);
+    }
+    unsigned rest = 0;
+    for (; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        rest |= static_cast<unsigned>(b < 0x20) | static_cast<unsigned>(b >= 0x80);
+    }
+    return (seen & tops) == 0 && rest == 0;
+}
+
 // A REG_SZ value is written as a quoted string when it reads back to the same bytes: text
 // without NUL or control characters, ending with one NUL. Text of printable ASCII is written
 // from its bytes; any other is decoded, so that only valid UTF-8 is written as text.
 bool appendPlainString(std::string& out, const QByteArray& data) {
     if (data.isEmpty() || data.back() != '\0') return false;
     const QByteArrayView body(data.constData(), data.size() - 1);
-    // Looked at whole, without stopping early, so that the compiler can take many bytes a step.
-    unsigned notPlainAscii = 0;
-    for (const char ch : body) {
-        const auto b = static_cast<unsigned char>(ch);
-        notPlainAscii |= static_cast<unsigned>(b < 0x20) | static_cast<unsigned>(b >= 0x80);
-    }
-    if (!notPlainAscii) {
+    if (PlainAscii(body)) {
         // The bytes end with their NUL, and hold no other: the C library's search stops there.
         out += '"';
         const char* p = body.data();

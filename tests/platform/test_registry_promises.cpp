@@ -363,6 +363,13 @@ const BytesCase kBytesCases[] = {
      "\"V\"=\"a\x7f"
      "b\""},
     {"StringBeginningWithByteOrderMark", REG_SZ, Sz("\xef\xbb\xbfx"), "\"V\"=\"\xef\xbb\xbfx\""},
+    // Longer than a step of the check: what is not plain text inside a step, or in what is left.
+    {"LongStringWithControlCharacterBeforeABlankAsHex", REG_SZ, Sz("0123456789\x1f 23456789"),
+     "\"V\"=hex(1):30,31,32,33,34,35,36,37,38,39,1f,20,32,33,34,35,36,37,38,39,00"},
+    {"LongStringWithHighByteAfterTheStepsAsHex", REG_SZ, Sz("0123456789abcdef\xffz"),
+     "\"V\"=hex(1):30,31,32,33,34,35,36,37,38,39,61,62,63,64,65,66,ff,7a,00"},
+    {"LongStringOfBlanksAndDeletes", REG_SZ, Sz("        \x7f\x7f~~ !"), "\"V\"=\"        \x7f\x7f~~ !\""},
+    {"LongUtf8String", REG_SZ, Sz("0123456789\xc3\xa4x"), "\"V\"=\"0123456789\xc3\xa4x\""},
     {"StringNotUtf8AsHex", REG_SZ, Sz("a\xe9z"), "\"V\"=hex(1):61,e9,7a,00"},
     // Its last character cut short: the bytes are kept whole, not the text before them.
     {"StringEndingInHalfACharacterAsHex", REG_SZ, Sz("caf\xe9"), "\"V\"=hex(1):63,61,66,e9,00"},
@@ -390,6 +397,31 @@ TEST_P(ValueBytesTest, AreWrittenAsTheirLineAndReadBackTheSame) {
 
 INSTANTIATE_TEST_SUITE_P(Types, ValueBytesTest, ::testing::ValuesIn(kBytesCases),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// Value names as they are written: quoted, "\" and "\"" escaped, other text as UTF-8, whatever
+// its length and wherever a character outside ASCII stands.
+TEST_F(RegistryPromiseTest, ValueNamesAreWrittenQuotedAndReadBackTheSame) {
+    struct Case {
+        QString name;
+        const char* line;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Valve Name 12345"), "\"Valve Name 12345\"=\"x\""},
+        {QStringLiteral("Gew\u00e4chshaus"), "\"Gew\xc3\xa4\x63hshaus\"=\"x\""},
+        {QStringLiteral("abcdefgh\u00e4"), "\"abcdefgh\xc3\xa4\"=\"x\""},
+        {QStringLiteral("Relay \"A\" c:\\x\\"), "\"Relay \\\"A\\\" c:\\\\x\\\\\"=\"x\""},
+        {QStringLiteral("\u00e4\"\\"), "\"\xc3\xa4\\\"\\\\\"=\"x\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(Put(ConfigKey, c.name, REG_SZ, Sz("x")), ERROR_SUCCESS);
+        EXPECT_TRUE(hiveText().contains("\r\n" + QByteArray(c.line) + "\r\n")) << hiveText().toStdString();
+        const auto v = nextStart(ConfigFull, c.name);
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(v->data, Sz("x"));
+    }
+    EXPECT_EQ(boxes.count(), 0u);
+}
 
 // The registry layer above stores numbers as DWORD values, every bit of them.
 TEST_F(RegistryPromiseTest, NumbersOfTheRegistryLayerKeepAllFourBytes) {
