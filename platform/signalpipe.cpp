@@ -19,6 +19,9 @@ constexpr int Handled[] = {SIGTERM, SIGINT, SIGHUP};
 int pipeRead = -1;
 int pipeWrite = -1;
 struct sigaction previous[std::size(Handled)];
+struct sigaction previousPipe;
+
+extern "C" void OnBrokenPipe(int) {}
 
 extern "C" void OnSignal(int sig) {
     const int saved = errno;
@@ -52,12 +55,22 @@ SignalPipe::SignalPipe(std::function<void(int)> onSignal, QObject* parent)
         if (previous[i].sa_handler == SIG_IGN) continue;
         ::sigaction(Handled[i], &sa, nullptr);
     }
+    // A write to a peer that has gone (the X server at a logout, a closed journal pipe) fails
+    // with EPIPE instead of killing the program halfway through its close. A handler that does
+    // nothing, unlike SIG_IGN, is not handed on to the programs the program starts.
+    struct sigaction pipeSa {};
+    pipeSa.sa_handler = OnBrokenPipe;
+    sigemptyset(&pipeSa.sa_mask);
+    pipeSa.sa_flags = SA_RESTART;
+    ::sigaction(SIGPIPE, nullptr, &previousPipe);
+    if (previousPipe.sa_handler != SIG_IGN) ::sigaction(SIGPIPE, &pipeSa, nullptr);
 }
 
 SignalPipe::~SignalPipe() {
     if (pipeRead < 0) return;
     for (std::size_t i = 0; i < std::size(Handled); ++i)
         ::sigaction(Handled[i], &previous[i], nullptr);
+    ::sigaction(SIGPIPE, &previousPipe, nullptr);
     delete notifier_;
     ::close(pipeRead);
     ::close(pipeWrite);

@@ -11,8 +11,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -92,6 +94,25 @@ TEST(Unattended, SignalsArriveInTheEventLoopAndIgnoredOnesStayIgnored) {
     struct sigaction after {};
     ::sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(after.sa_handler, SIG_DFL) << "the previous handler is back";
+}
+
+TEST(Unattended, AWriteToAPeerThatWentAwayFailsInsteadOfEndingTheProgram) {
+    // The X server ending at a logout closes the program's socket under it; the close that
+    // follows must still run, so the write fails with EPIPE.
+    struct sigaction before {};
+    ::sigaction(SIGPIPE, nullptr, &before);
+    std::optional<SignalPipe> pipe(std::in_place, [](int) {});
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    errno = 0;
+    EXPECT_EQ(::write(fds[1], "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    ::close(fds[1]);
+    pipe.reset();
+    struct sigaction after {};
+    ::sigaction(SIGPIPE, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler) << "the previous handler is back";
 }
 
 } // namespace
