@@ -389,6 +389,19 @@ TEST_F(RegistryTest, TheSameDamageIsCopiedAndToldOnceOverSeveralStarts) {
     EXPECT_EQ(start().size(), 1);
     EXPECT_TRUE(start().isEmpty());
     ASSERT_EQ(damagedCopies().size(), 2);
+
+    // A run that finds its copy made before, and then the same bytes written again by another
+    // program, still saves: the damage is kept aside already.
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("A")), QStringLiteral("1"));
+    prefix.writeFile(hive() + QStringLiteral(".new"), second);
+    ASSERT_EQ(std::rename(QFile::encodeName(hive() + QStringLiteral(".new")).constData(),
+                          QFile::encodeName(hive()).constData()),
+              0);
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("A")), QStringLiteral("1"));
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("B"), QStringLiteral("2"));
+    EXPECT_TRUE(hiveText().contains("\"B\"=\"2\"")) << hiveText().constData();
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(damagedCopies().size(), 2);
 }
 
 // ---- hive files that are no hive -------------------------------------------------------------
@@ -432,6 +445,14 @@ TEST_P(RefusedHiveTest, IsNotReadNorWrittenOver) {
     const QFileInfo after(hive());
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(after.isFile(), before.isFile());
+
+    // Once a hive stands there again (the user put it right), it is read and written as any other.
+    ASSERT_TRUE(QFile::remove(hive()));
+    writeHive("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"V\"=\"back\"\r\n");
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")), QStringLiteral("back"));
+    set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("W"), QStringLiteral("written"));
+    EXPECT_TRUE(hiveText().contains("\"W\"=\"written\"")) << hiveText().constData();
+    EXPECT_EQ(boxes.count(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedHiveTest, ::testing::ValuesIn(kRefusedCases),
