@@ -560,6 +560,33 @@ TEST_F(RegistryTest, APrefixMovedBetweenCallsIsTheOneReadNext) {
     EXPECT_EQ(RegistryGetValue(HKEY_LOCAL_MACHINE_ROOT, key, QStringLiteral("V")), QStringLiteral("first"));
 }
 
+// A value set on a key that was deleted meanwhile is refused and writes nothing; on a key that
+// only a subkey of it names (a hand-written hive without the key's own section) the key is made.
+TEST_F(RegistryTest, SettingAValueNeedsItsKeyOrASubkeyOfIt) {
+    writeHive("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config\\Sub]\r\n\"S\"=\"1\"\r\n");
+    HKEY implied = 0;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Config"), KEY_ALL_ACCESS,
+                           &implied),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueEx(implied, QStringLiteral("V"), REG_SZ, QByteArray("x", 2)), ERROR_SUCCESS);
+    RegCloseKey(implied);
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V")), QStringLiteral("x"));
+    EXPECT_TRUE(hiveText().contains("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Vorlix\\Config]\r\n\"V\"=\"x\""))
+        << hiveText().constData();
+
+    HKEY gone = 0;
+    ASSERT_EQ(
+        RegCreateKeyEx(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Gone"), KEY_ALL_ACCESS, &gone),
+        ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Vorlix\\Gone")), ERROR_SUCCESS);
+    const QByteArray before = hiveText();
+    EXPECT_EQ(RegSetValueEx(gone, QStringLiteral("V"), REG_SZ, QByteArray("y", 2)),
+              1018L); // ERROR_KEY_DELETED
+    RegCloseKey(gone);
+    EXPECT_EQ(hiveText(), before);
+    EXPECT_EQ(get(QStringLiteral("SOFTWARE\\Vorlix\\Gone"), QStringLiteral("V")), QStringLiteral("<no key>"));
+}
+
 // A handle that was closed (or never opened) is refused by every call, which changes nothing.
 TEST_F(RegistryTest, AClosedHandleIsRefusedByEveryCall) {
     set(QStringLiteral("SOFTWARE\\Vorlix\\Config"), QStringLiteral("V"), QStringLiteral("kept"));
