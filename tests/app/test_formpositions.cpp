@@ -150,6 +150,7 @@ TEST(SingleText, WritesWholeNumbersWithoutAPoint) {
     EXPECT_EQ(SingleText(1200), QStringLiteral("1200"));
     EXPECT_EQ(SingleText(4567.5), QStringLiteral("4567.5"));
     EXPECT_EQ(SingleText(-7.25), QStringLiteral("-7.25"));
+    EXPECT_EQ(SingleText(1234.567), QStringLiteral("1234.567")) << "all seven digits a Single holds";
 }
 
 } // namespace

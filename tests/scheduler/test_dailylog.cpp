@@ -116,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Text in single quotes stands as it is; two quotes are one quote.
                       NameCase{"dd'.'MM'.'yyyy", QDate(2001, 6, 28), "28.06.2001", "Vorlix_2001_28.06.Log"},
                       NameCase{"'on 'dd''MM", QDate(2001, 6, 28), "on 28'06", "Vorlix_06_on 28.Log"},
+                      // A quote that is not closed takes the rest as it stands.
+                      NameCase{"MM/dd/yyyy' h", QDate(2001, 6, 28), "06/28/2001 h", "Vorlix_2001_06_28.Log"},
                       // Names of the month and the day; a date longer than ten characters.
                       NameCase{"dd-MMM-yyyy", QDate(2001, 6, 28), "28-Jun-2001", "Vorlix_-200_28-Ju.Log"},
                       NameCase{"ddd d MMMM", QDate(2001, 6, 28), "Thu 28 June", "Vorlix_ Jun_Thu 2.Log"}),
