@@ -121,7 +121,17 @@ QMargins Form::frame() const {
 }
 
 QRect Form::outerPixels() const {
-    return geometry().marginsAdded(frame());
+    QRect outer = geometry().marginsAdded(frame());
+    // Placed from a guessed frame that proved wrong, and not set again yet (a busy machine runs
+    // the settling late, and the window may close first): the place asked for is the window's.
+    if (pendingPos_ || pendingSize_) {
+        const QMargins shown = shownFrame();
+        if (!shown.isNull() && shown != assumedFrame_) {
+            if (pendingPos_) outer.moveTopLeft(*pendingPos_);
+            if (pendingSize_) outer.setSize(*pendingSize_);
+        }
+    }
+    return outer;
 }
 
 void Form::setOuterPixels(const QRect& outer, bool position, bool size) {
