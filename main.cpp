@@ -10,7 +10,29 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <cstdio>
 #include <optional>
+#include <unistd.h>
+
+namespace {
+
+int endStatus = 0;
+QtMessageHandler beforeEnd = nullptr;
+
+// Once the program's close is through, the display can still go (a logout) while Qt takes its
+// windows down, and Qt then ends the process with status 1 from wherever it is: the program has
+// ended as it should, so it leaves with its own status.
+void AfterTheClose(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (beforeEnd)
+        beforeEnd(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    if (!text.startsWith(QLatin1String("The X11 connection broke"))) return;
+    std::fflush(nullptr);
+    ::_exit(endStatus);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // What these first steps say is journalled once a display is open: a start without one says
@@ -37,5 +59,7 @@ int main(int argc, char** argv) {
     app.setDesktopFileName(QStringLiteral("org.vorlix.Vorlix"));
     app.setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(vx::AppMajor).arg(vx::AppMinor).arg(vx::AppRevision));
-    return vx::RunProgram();
+    endStatus = vx::RunProgram();
+    beforeEnd = qInstallMessageHandler(AfterTheClose);
+    return endStatus;
 }

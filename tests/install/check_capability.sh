@@ -22,6 +22,9 @@ done
 scratch=$(mktemp -d)
 pid=
 cleanup() {
+    # Only this shell's own end cleans up: under load the trap was seen to run in one of its
+    # background shells, which took the scratch folder from under the checks still to come.
+    [ "$BASHPID" = "$$" ] || return 0
     [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
     rm -rf "$scratch"
 }
